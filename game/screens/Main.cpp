@@ -1,0 +1,3 @@
+#include "game/screens/Program.h"
+
+int main() { return RunProgram(); }
