@@ -1,0 +1,3 @@
+#include "engine/GameEngine.h"
+
+GameEngine* Hge = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+// One running copy per user: the running copy holds an exclusive lock on a
+// file named after the window class and listens on a local socket next to
+// it; a later copy finds the lock taken and asks, over the socket, that the
+// running window come to the front. Taking the lock is atomic, so two
+// copies started at the same instant cannot both run.
+#include <string>
+
+class SingleInstance {
+ public:
+  SingleInstance() = default;
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // Only letters, digits, '-', '_' and '.' of the name are kept.
+  void SetName(const std::string& name);
+  // Used when $XDG_RUNTIME_DIR is not an existing folder.
+  void SetFallbackFolder(const std::string& folder);
+
+  // True when another copy holds the claim; otherwise this copy takes it
+  // (once taken, later calls answer false). False also when there is no
+  // folder for the lock at all: then nothing guards against a second copy.
+  bool OtherIsRunning();
+  // Tells the running copy to raise its window; false when it cannot be reached.
+  bool AskOtherToRaise();
+  // True once for every request that arrived since the last call (non-blocking).
+  bool TakeRaiseRequest();
+  bool HoldsClaim() const { return lockFd_ >= 0; }
+
+  // The folder the lock and socket live in ("" when none is usable).
+  std::string Folder() const;
+
+ private:
+  std::string LockPath() const;
+  std::string SocketPath() const;
+  void Listen();
+
+  std::string name_ = "game";
+  std::string fallback_;
+  int lockFd_ = -1;
+  int listenFd_ = -1;
+  std::string boundSocket_;
+};

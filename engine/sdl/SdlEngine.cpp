@@ -1,0 +1,230 @@
+#include "engine/sdl/SdlEngine.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/EngineLog.h"
+#include "engine/core/EngineText.h"
+#include "engine/sdl/KeyMap.h"
+
+namespace {
+int MouseKey(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+std::u16string SdlError() { return EngineUtf16(SDL_GetError()); }
+}  // namespace
+
+SdlEngine::~SdlEngine() {
+  if (initiated_) System_Shutdown();
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool SdlEngine::VideoUp() {
+  if (videoUp_) return true;
+  // The window class names the window for the desktop (WM_CLASS / app id).
+  const std::string appName = EngineUtf8(windowClass_);
+  SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
+  setenv("SDL_VIDEO_X11_WMCLASS", appName.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appName.c_str(), 1);
+  // Closing goes through the exit callback; signals keep their usual meaning.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    EngineLog(u"Can't start SDL video: %s", SdlError().c_str());
+    return false;
+  }
+  videoUp_ = true;
+  return true;
+}
+
+int SdlEngine::System_GetMetric(EngineMetric metric) {
+  switch (metric) {
+    case EngineMetric::FrameBorderWidth:
+    case EngineMetric::FrameBorderHeight: return FrameBorder;
+    case EngineMetric::CaptionHeight: return Caption;
+    case EngineMetric::DesktopWidth:
+    case EngineMetric::DesktopHeight: {
+      SDL_DisplayMode mode{};
+      if (!VideoUp() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+      return metric == EngineMetric::DesktopWidth ? mode.w : mode.h;
+    }
+  }
+  return 0;
+}
+
+bool SdlEngine::System_Initiate() {
+  if (initiated_) return true;
+  if (!VideoUp()) return false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (!windowed_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const std::string title = EngineUtf8(title_);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                             height_, flags);
+  if (!window_) {
+    EngineLog(u"Can't create window: %s", SdlError().c_str());
+    return false;
+  }
+  const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    EngineLog(u"Can't create renderer: %s", SdlError().c_str());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer, width_, height_);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  renderer_.Attach(renderer);
+  audio_.Open(false);
+  SDL_StartTextInput();
+  lastFrame_ = SDL_GetPerformanceCounter();
+  initiated_ = true;
+  ApplyCursor();
+  EngineLog(u"Renderer: %s", EngineUtf16(info.name ? info.name : "unknown").c_str());
+  EngineLog(u"Init done.");
+  return true;
+}
+
+void SdlEngine::System_Shutdown() {
+  if (!initiated_) return;
+  audio_.Close();
+  SDL_StopTextInput();
+  SDL_Renderer* renderer = renderer_.Sdl();
+  renderer_.Detach();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  initiated_ = false;
+}
+
+bool SdlEngine::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: RequestClose(); break;
+      case SDL_WINDOWEVENT:
+        if (event.window.windowID != SDL_GetWindowID(window_)) break;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetActive(true);
+            ApplyCursor();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released while another window has the keyboard never reach us.
+            ReleaseAllKeys();
+            SetActive(false);
+            ApplyCursor();
+            break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keysym& key = event.key.keysym;
+        const bool alt = (key.mod & KMOD_ALT) != 0;
+        if (down && alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+          if (!event.key.repeat) System_SetStateBool(EngineBoolState::Windowed, !windowed_);
+          break;
+        }
+        if (down && alt && key.sym == SDLK_F4) {
+          if (!event.key.repeat) RequestClose();
+          break;
+        }
+        if (const int vk = VirtualKeyFromSdl(key.sym, key.scancode)) SetKey(vk, down);
+        break;
+      }
+      case SDL_TEXTINPUT: QueueChars(EngineUtf16(event.text.text)); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const int vk = MouseKey(event.button.button))
+          SetKey(vk, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_MOUSEWHEEL: {
+        const int notches = event.wheel.y;
+        AddWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
+void SdlEngine::ApplyMousePosition() {
+  if (!window_) return;
+  int wx = 0, wy = 0;
+  bool over = SDL_GetMouseFocus() == window_;
+  if (over) {
+    SDL_GetMouseState(&wx, &wy);
+  } else {
+    // Outside the window no motion arrives: follow the pointer on the desktop.
+    int gx = 0, gy = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &left, &top);
+    wx = gx - left;
+    wy = gy - top;
+  }
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_.Sdl(), wx, wy, &lx, &ly);
+  MovePointer(lx, ly, over);
+}
+
+double SdlEngine::WaitForFrame() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  // A frame is due 16 ms after the last at rate 60; under vertical sync the
+  // display paces it, but never faster than that on a high-refresh display.
+  int periodMs = 0;
+  if (VSync()) periodMs = 1000 / 60;
+  else if (frameRate_ > 0) periodMs = 1000 / frameRate_;
+  const Uint64 due = lastFrame_ + static_cast<Uint64>(periodMs * frequency / 1000.0);
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= due) break;
+    const double leftMs = (due - now) * 1000.0 / frequency;
+    if (leftMs > 2.0) SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double seconds = (now - lastFrame_) / frequency;
+  lastFrame_ = now;
+  return seconds;
+}
+
+void SdlEngine::OnWindowedChanged() {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (windowed_) {
+    SDL_SetWindowSize(window_, width_, height_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void SdlEngine::OnFrameRateChanged() {
+  if (renderer_.Sdl()) SDL_RenderSetVSync(renderer_.Sdl(), frameRate_ == FrameRateVSync ? 1 : 0);
+}
+
+void SdlEngine::OnTitleChanged() {
+  if (window_) SDL_SetWindowTitle(window_, EngineUtf8(title_).c_str());
+}
+
+void SdlEngine::OnHideMouseChanged() { ApplyCursor(); }
+
+void SdlEngine::ApplyCursor() {
+  if (initiated_) SDL_ShowCursor(hideMouse_ && active_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlEngine::OnRaiseRequest() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
