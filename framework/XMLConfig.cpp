@@ -71,31 +71,25 @@ int DecimalValue(const char* text) {
 
 bool Named(const TiXmlElement* e, const char* name) { return std::strcmp(e->Value(), name) == 0; }
 
+// Which of the two names an attribute holds: 0 or 1. Anything else is
+// logged and taken as 0, so the logo stays listed (a pack picture shown at
+// the start: it opens no file it was not meant to).
+int32_t LogoValue(const char* text, const char* zero, const char* one, const char16_t* error) {
+  if (text && std::strcmp(text, zero) == 0) return 0;
+  if (text && std::strcmp(text, one) == 0) return 1;
+  Log(LogError, FormatWString(error, ConvertValue(text).c_str()));
+  return 0;
+}
+
 void ReadLogos(const TiXmlElement* splash, ConfigData& out) {
   for (const TiXmlElement* e = splash->FirstChildElement(); e; e = e->NextSiblingElement()) {
     if (!Named(e, "Logo")) continue;
     SplashLogo logo;
-    // An unknown kind is taken as a pack picture and an unknown time as the
-    // start: the logo stays listed, and opens no file it was not meant to.
-    const char* resource = e->Attribute("resource");
-    if (resource && std::strcmp(resource, "internal") == 0) {
-      logo.kind = LogoInternal;
-    } else if (resource && std::strcmp(resource, "external") == 0) {
-      logo.kind = LogoExternal;
-    } else {
-      Log(LogError, FormatWString(u"CLXMLConfig::Initialize: Unknown resource type - %s",
-                                  ConvertValue(resource).c_str()));
-    }
+    logo.kind = static_cast<LogoSource>(LogoValue(e->Attribute("resource"), "internal", "external",
+                                                  u"CLXMLConfig::Initialize: Unknown resource type - %s"));
     logo.id = ConvertValue(e->Attribute("id"));
-    const char* when = e->Attribute("when");
-    if (when && std::strcmp(when, "start") == 0) {
-      logo.time = LogoAtStart;
-    } else if (when && std::strcmp(when, "end") == 0) {
-      logo.time = LogoAtEnd;
-    } else {
-      Log(LogError,
-          FormatWString(u"CLXMLConfig::Initialize: Unknown resource when - %s", ConvertValue(when).c_str()));
-    }
+    logo.time = static_cast<LogoTime>(
+        LogoValue(e->Attribute("when"), "start", "end", u"CLXMLConfig::Initialize: Unknown resource when - %s"));
     out.logos.push_back(std::move(logo));
   }
 }
