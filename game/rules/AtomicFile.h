@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and all-or-nothing writes for the save files.
+#include <string>
+#include <string_view>
+
+#include "framework/WString.h"
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+// Reads at most maxBytes of the file into out. Missing when there is no
+// such file; Failed (errno kept) when it exists but cannot be read.
+ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out);
+
+// Replaces the file with bytes: writes "<path>.tmp", syncs it, renames it
+// over path and syncs the folder. On any failure the old file is untouched,
+// the temporary file is removed and one ERROR line names `who` and the cause.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, const char16_t* who);
+
+// Test seam: called with the temporary file's path once it is complete and
+// synced, just before the rename (a test ends the process there to stand in
+// for a crash). Null restores the normal path.
+void SetBeforeRenameHook(void (*hook)(const std::string& tempPath));
+
+// The text of errno for a log line.
+WString ErrnoText(int error);
