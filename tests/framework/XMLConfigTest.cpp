@@ -410,3 +410,12 @@ TEST(XMLConfigDeath, AskingForALogoThatDoesNotExistEndsTheProgramSilently) {
   for (const Case& c : cases)
     EXPECT_EXIT(CLXMLConfig::GetSplashLogo(c.n, c.time), testing::ExitedWithCode(3), "^$") << c.n;
 }
+
+TEST(XMLConfig, ReadsUtf8WithAByteOrderMarkOrWithoutADeclaration) {
+  const std::string body = "<Game><Locale lang='fr'><Text id='t'>caf\xC3\xA9</Text></Locale></Game>";
+  const std::string files[] = {"\xEF\xBB\xBF" + std::string(Declaration) + body, "\xEF\xBB\xBF" + body, body};
+  for (const std::string& file : files) {
+    ASSERT_TRUE(LoadConfigFile(file)) << file;
+    EXPECT_EQ(CLXMLConfig::GetTranslation("t", 0), u"caf\u00E9") << file;
+  }
+}
