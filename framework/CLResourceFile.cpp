@@ -1,0 +1,123 @@
+#include "framework/CLResourceFile.h"
+
+#include <unordered_map>
+
+#include "framework/LNonCachedFile.h"
+#include "framework/Log.h"
+#include "framework/ResourcePackFormat.h"
+
+CLResourceFile::~CLResourceFile() { Free(); }
+
+void CLResourceFile::Initialize(const WString& path, uint32_t index) {
+  Free();
+  // Remembered first, so a block that fails is still found again by its
+  // path and index instead of being retried.
+  this->path = path;
+  this->index = index;
+
+  LNonCachedFile file;
+  if (!file.Open(path, LNonCachedFile::ModeRead))
+    FatalError(FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
+  PackBlock block;
+  PackBlockStatus status = ReadPackBlock(file, index, block);
+  file.Close();
+
+  int number = static_cast<int>(index + 1), count = static_cast<int>(block.blockCount);
+  if (block.shortRead)
+    Log(LogWarning,
+        FormatWString(u"CLResourceFile::Initialize: Resource file can't be read completely - %s", path.c_str()));
+  switch (status) {
+    case PackBlockStatus::Ok: break;
+    case PackBlockStatus::Unreadable:
+      Log(LogError, FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
+      return;
+    case PackBlockStatus::NoSuchBlock:
+      Log(LogError, FormatWString(u"CLResourceFile::Initialize: Can't read %d/%d file in %s", number, count,
+                                  path.c_str()));
+      return;
+    case PackBlockStatus::Damaged:
+      Log(LogError, FormatWString(u"CLResourceFile::Initialize: Block %d/%d of %s is damaged - %s", number, count,
+                                  path.c_str(), block.problem.c_str()));
+      return;
+  }
+
+  WString problem;
+  std::vector<PackDirectoryEntry> entries = ReadPackDirectory(block, &problem);
+  if (!problem.empty())
+    Log(LogWarning, FormatWString(u"CLResourceFile::Initialize: Skipped a damaged entry of block %d/%d of %s - %s",
+                                  number, count, path.c_str(), problem.c_str()));
+
+  inflated = std::move(block.inflated);
+  inflatedSize = block.inflatedSize;
+  directoryOffset = block.directoryOffset;
+  directorySize = block.directorySize;
+  dataOffset = block.dataOffset;
+  dataSize = block.dataSize;
+
+  resources.reserve(entries.size());
+  // Folder names are unique in the list, so a map finds the same folder as
+  // scanning it, without the cost growing with folders times entries.
+  std::unordered_map<WString, size_t> folderAt;
+  uint32_t entryIndex = 0;
+  for (const PackDirectoryEntry& e : entries) {
+    auto* resource = new CLResource(e.name, e.type, this, entryIndex, e.offset, e.size);
+    resources.push_back(resource);
+    WString folderName = ResourceFolderName(e.name);
+    auto [at, added] = folderAt.try_emplace(folderName, folders.size());
+    if (added) folders.push_back(ResourceFolder{std::move(folderName), {}});
+    folders[at->second].resources.push_back(resource);
+    ++entryIndex;
+  }
+  initialized = true;
+}
+
+void CLResourceFile::Free() {
+  if (!initialized) return;
+  for (CLResource* r : resources) delete r;
+  resources.clear();
+  folders.clear();
+  inflated.reset();
+  inflatedSize = 0;
+  initialized = false;
+}
+
+CLResource* CLResourceFile::GetResourceByIndex(uint32_t index) const {
+  if (index < resources.size() && resources[index]->index == index) return resources[index];
+  for (CLResource* r : resources)
+    if (r->index == index) return r;
+  return nullptr;
+}
+
+CLResource* CLResourceFile::FindResource(const WString& name) const {
+  if (resources.size() < FolderSearchThreshold) {
+    for (CLResource* r : resources)
+      if (r->name == name) return r;
+    return nullptr;
+  }
+  WString folderName = ResourceFolderName(name);
+  for (const ResourceFolder& folder : folders) {
+    if (folder.name != folderName) continue;
+    for (CLResource* r : folder.resources)
+      if (r->name == name) return r;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<CLResource*> CLResourceFile::FindResourcesByPrefix(const WString& prefix) const {
+  std::vector<CLResource*> found;
+  for (CLResource* r : resources)
+    if (r->name.size() >= prefix.size() && r->name.compare(0, prefix.size(), prefix) == 0) found.push_back(r);
+  return found;
+}
+
+uint8_t* CLResourceFile::GetResourceData(const CLResource* resource) const {
+  if (static_cast<uint64_t>(resource->offset) + resource->size > dataSize)
+    FatalError(FormatWString(u"CLResourceFile::GetResourceData: Incorrect resource pointer - %s in %s",
+                             resource->name.c_str(), path.c_str()));
+  return inflated ? inflated.get() + dataOffset + resource->offset : nullptr;
+}
+
+WString CLResourceFile::GetPath() const { return path; }
+
+uint32_t CLResourceFile::GetIndex() const { return index; }
