@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 hgeSprite::hgeSprite(TextureHandle texture, float x, float y, float width, float height)
@@ -29,31 +30,36 @@ std::uint32_t hgeSprite::GetColor(int corner) const {
 GfxQuad hgeSprite::MakeQuad(float x, float y, float rotation, float hscale, float vscale) const {
   if (vscale == 0) vscale = hscale;
   GfxQuad quad;
-  quad.texture = texture_;
   quad.blend = blend_;
-  const float w = width_ * hscale, h = height_ * vscale;
-  const float cornersX[4] = {0, w, w, 0};
-  const float cornersY[4] = {0, 0, h, h};
+  if (!texture_ || !Hge) return quad;
+  const float texW = static_cast<float>(Hge->Texture_GetWidth(texture_));
+  const float texH = static_cast<float>(Hge->Texture_GetHeight(texture_));
+  // The source rectangle clamped to the texture, in texels.
+  const float u0 = std::clamp(srcX_, 0.0f, texW), u1 = std::clamp(srcX_ + width_, 0.0f, texW);
+  const float t0 = std::clamp(srcY_, 0.0f, texH), t1 = std::clamp(srcY_ + height_, 0.0f, texH);
+  if (!(u1 > u0) || !(t1 > t0)) return quad;  // also a texture of size 0, and NaN
+  quad.texture = texture_;
+  // Corners relative to the sprite's top-left corner, before rotation.
+  const float left = (u0 - srcX_) * hscale, right = (u1 - srcX_) * hscale;
+  const float top = (t0 - srcY_) * vscale, bottom = (t1 - srcY_) * vscale;
+  const float cornersX[4] = {left, right, right, left};
+  const float cornersY[4] = {top, top, bottom, bottom};
+  const float cornersU[4] = {u0, u1, u1, u0};
+  const float cornersT[4] = {t0, t0, t1, t1};
   const float c = std::cos(rotation), s = std::sin(rotation);
-  float texW = 0, texH = 0;
-  if (texture_ && Hge) {
-    texW = static_cast<float>(Hge->Texture_GetWidth(texture_));
-    texH = static_cast<float>(Hge->Texture_GetHeight(texture_));
-  }
   for (int i = 0; i < 4; ++i) {
     GfxVertex& v = quad.v[i];
     v.x = x + cornersX[i] * c - cornersY[i] * s;
     v.y = y + cornersX[i] * s + cornersY[i] * c;
     v.color = colors_[i];
-    const float u = srcX_ + (i == 1 || i == 2 ? width_ : 0);
-    const float t = srcY_ + (i >= 2 ? height_ : 0);
-    v.tx = texW > 0 ? u / texW : 0;
-    v.ty = texH > 0 ? t / texH : 0;
+    v.tx = cornersU[i] / texW;
+    v.ty = cornersT[i] / texH;
   }
   return quad;
 }
 
 void hgeSprite::Render(float x, float y, float rotation, float hscale, float vscale) const {
-  if (!Hge) return;
-  Hge->Gfx_RenderQuad(MakeQuad(x, y, rotation, hscale, vscale));
+  if (!Hge || !texture_) return;
+  const GfxQuad quad = MakeQuad(x, y, rotation, hscale, vscale);
+  if (quad.texture) Hge->Gfx_RenderQuad(quad);
 }

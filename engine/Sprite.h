@@ -8,8 +8,9 @@
 
 class hgeSprite {
  public:
-  // Source rectangle (x, y, width, height) in texels of the texture; a
-  // texture of 0 draws the corner colours alone.
+  // Source rectangle (x, y, width, height) in texels of the texture. The
+  // part of it outside the texture is cut off (what is left is drawn where
+  // it would have been); a texture of 0 or an empty rectangle draws nothing.
   hgeSprite(TextureHandle texture, float x, float y, float width, float height);
 
   void SetTexture(TextureHandle texture) { texture_ = texture; }
@@ -30,7 +31,8 @@ class hgeSprite {
   // Top-left corner at (x, y), turned by rotation radians about it and
   // scaled by hscale and vscale (vscale 0 takes hscale).
   void Render(float x, float y, float rotation = 0, float hscale = 1, float vscale = 0) const;
-  // The quad Render would draw, for tests and for callers that batch.
+  // The quad Render would draw, for tests and for callers that batch; its
+  // texture is 0 when there is nothing to draw.
   GfxQuad MakeQuad(float x, float y, float rotation, float hscale, float vscale) const;
 
  private:
