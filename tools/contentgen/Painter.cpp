@@ -1,0 +1,93 @@
+#include "tools/contentgen/Painter.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace {
+std::map<std::string, Painter>& Registry() {
+  static std::map<std::string, Painter> r;
+  return r;
+}
+}  // namespace
+
+bool RegisterPainter(const char* name, Painter p) {
+  Registry()[name] = p;
+  return true;
+}
+
+const Painter* FindPainter(const std::string& name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::string PaintContext::Words(const std::string& ref) const {
+  size_t colon = ref.rfind(':');
+  std::string key = colon == std::string::npos ? ref : ref.substr(0, colon);
+  int idx = colon == std::string::npos ? 0 : std::stoi(ref.substr(colon + 1));
+  if (!words) throw std::runtime_error("no word tables for " + ref);
+  auto it = words->find({key, idx});
+  if (it == words->end()) throw std::runtime_error("no words for " + ref);
+  return it->second;
+}
+
+Style Flat(Color fill, float lineWidth, float outlineShade) {
+  Style s;
+  s.fill = Paint::Flat(fill);
+  s.line = Shade(fill, outlineShade);
+  s.line.a = fill.a;
+  s.lineWidth = lineWidth;
+  return s;
+}
+
+Style FlatGrad(Color top, Color bottom, float y0, float y1, float lineWidth) {
+  Style s;
+  s.fill = Paint::VGrad(top, bottom, y0, y1);
+  s.line = Shade(Mix(top, bottom, 0.5f), 0.62f);
+  s.lineWidth = lineWidth;
+  return s;
+}
+
+void Shadow(Canvas& c, const Sdf& sdf, Box b, float dx, float dy, float soft, float alpha) {
+  Style s;
+  s.fill = Paint::Flat(Color{0.16f, 0.08f, 0.03f, alpha});
+  s.softness = soft;
+  c.FillShape([&](float x, float y) { return sdf(x - dx, y - dy); },
+              {b.x0 + dx - soft, b.y0 + dy - soft, b.x1 + dx + soft, b.y1 + dy + soft}, s);
+}
+
+void Card(Canvas& c, float x, float y, float w, float h, float r, Color fill) {
+  Sdf sdf = RoundRectSdf(x, y, w, h, r);
+  Shadow(c, sdf, {x, y, x + w, y + h}, 2, 4, 8, 0.25f);
+  c.RoundRect(x, y, w, h, r, Flat(fill, 2.5f, 0.7f));
+  // A faint inner rule, like a printed card.
+  Style rule;
+  rule.hasFill = false;
+  rule.line = WithAlpha(Shade(fill, 0.8f), 0.6f);
+  rule.lineWidth = 1.5f;
+  c.RoundRect(x + 6, y + 6, w - 12, h - 12, std::max(2.f, r - 5), rule);
+}
+
+void Words(Canvas& c, const std::string& text, float x, float y, float w, float h, int size, Color color,
+           Align align, const std::string& face) {
+  TextBox box;
+  box.x = x;
+  box.y = y;
+  box.w = w;
+  box.h = h;
+  box.size = size;
+  box.color = color;
+  box.align = align;
+  box.face = face;
+  DrawTextBox(c, box, text);
+}
+
+void BigWord(Canvas& c, const std::string& text, float x, float y, float w, float h, int size, Color fill,
+             Color outline, float ow, const std::string& face) {
+  // The outline is the word drawn around a ring of offsets, then the word.
+  for (int k = 0; k < 16; ++k) {
+    float a = k * 3.14159265f / 8;
+    Words(c, text, x + ow * std::cos(a), y + ow * std::sin(a), w, h, size, outline, Align::Center, face);
+  }
+  Words(c, text, x, y, w, h, size, fill, Align::Center, face);
+}
