@@ -615,6 +615,35 @@ std::string Format(const std::string& pattern, const std::string& value) {
   return out + pattern.substr(last);
 }
 
+// The code without its comments (examples in comments are not uses).
+std::string CodeWithoutComments(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string src = ss.str(), out;
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (src[i] == '"' || src[i] == '\'') {
+      char quote = src[i];
+      out += src[i];
+      for (++i; i < src.size() && src[i] != quote; ++i) {
+        if (src[i] == '\\' && i + 1 < src.size()) out += src[i++];
+        out += src[i];
+      }
+      if (i < src.size()) out += src[i];
+    } else if (src.compare(i, 2, "//") == 0) {
+      while (i < src.size() && src[i] != '\n') ++i;
+      out += '\n';
+    } else if (src.compare(i, 2, "/*") == 0) {
+      size_t end = src.find("*/", i + 2);
+      i = end == std::string::npos ? src.size() : end + 1;
+      out += ' ';
+    } else {
+      out += src[i];
+    }
+  }
+  return out;
+}
+
 std::vector<fs::path> CodeFiles() {
   std::vector<fs::path> files;
   for (const char* dir : {"engine", "framework", "game"}) {
@@ -635,10 +664,7 @@ TEST(ContentTest, EveryResourceNameTheCodeUsesExists) {
   // A resource-like literal: a slash, a letter, then no blanks, dots or quotes.
   static const std::regex literal("u?\"(/[A-Za-z][^\" .\\\\]*)\"");
   for (const fs::path& file : CodeFiles()) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string code = ss.str();
+    std::string code = CodeWithoutComments(file);
     for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it) {
       std::string name = (*it)[1];
       if (NotResources.count(name)) continue;
@@ -672,10 +698,7 @@ TEST(ContentTest, EveryLocalisationKeyTheCodeUsesExists) {
   static const std::regex call("GetTranslation\\(\\s*\"([^\"]+)\"");
   for (const fs::path& file : CodeFiles()) {
     if (file.filename() == "XMLConfig.cpp" || file.filename() == "XMLConfig.h") continue;
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string code = ss.str();
+    std::string code = CodeWithoutComments(file);
     for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
       EXPECT_TRUE(keys.count((*it)[1])) << file.lexically_relative(SourceDir).string() << ": key \"" << (*it)[1]
                                         << "\" has no text";
