@@ -119,6 +119,10 @@ void InitializeLog(const WString& company, const WString& product) {
     PendingLines.clear();
     return;
   }
+  // A fresh account may not have ~/.local/share yet.
+  for (size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1))
+    ::mkdir(base.substr(0, slash).c_str(), 0755);
+  ::mkdir(base.c_str(), 0755);
   std::string path = base;
   for (const WString& part : {company, product, WString(u"Logs")}) {
     path += "/" + WStringToUtf8(part);

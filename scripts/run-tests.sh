@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 build_dir=${ZEMRIKU_BUILD_DIR:-build/test}
+# Sanitizer builds: ignore leaks inside the system libraries SDL loads.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 jobs=${ZEMRIKU_JOBS:-$(nproc)}
 cmake --build "$build_dir" -j"$jobs"
