@@ -6,6 +6,12 @@
 #include "framework/Log.h"
 #include "framework/ResourcePackFormat.h"
 
+namespace {
+
+size_t HashName(std::u16string_view name) { return std::hash<std::u16string_view>()(name); }
+
+}  // namespace
+
 CLResourceFile::~CLResourceFile() { Free(); }
 
 void CLResourceFile::Initialize(const WString& path, uint32_t index) {
@@ -55,16 +61,21 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
   dataSize = block.dataSize;
 
   resources.reserve(entries.size());
+  resourceHashes.reserve(entries.size());
   // Folder names are unique in the list, so a map finds the same folder as
   // scanning it, without the cost growing with folders times entries.
-  std::unordered_map<WString, size_t> folderAt;
+  std::unordered_map<std::u16string_view, size_t> folderAt;
   uint32_t entryIndex = 0;
   for (const PackDirectoryEntry& e : entries) {
     auto* resource = new CLResource(e.name, e.type, this, entryIndex, e.offset, e.size);
     resources.push_back(resource);
-    WString folderName = ResourceFolderName(e.name);
+    resourceHashes.push_back(HashName(resource->name));
+    std::u16string_view folderName = ResourceFolderName(resource->name);
     auto [at, added] = folderAt.try_emplace(folderName, folders.size());
-    if (added) folders.push_back(ResourceFolder{std::move(folderName), {}});
+    if (added) {
+      folders.push_back(ResourceFolder{WString(folderName), {}});
+      folderHashes.push_back(HashName(folderName));
+    }
     folders[at->second].resources.push_back(resource);
     ++entryIndex;
   }
@@ -76,6 +87,8 @@ void CLResourceFile::Free() {
   for (CLResource* r : resources) delete r;
   resources.clear();
   folders.clear();
+  resourceHashes.clear();
+  folderHashes.clear();
   inflated.reset();
   inflatedSize = 0;
   initialized = false;
@@ -89,16 +102,18 @@ CLResource* CLResourceFile::GetResourceByIndex(uint32_t index) const {
 }
 
 CLResource* CLResourceFile::FindResource(const WString& name) const {
+  size_t hash = HashName(name);
   if (resources.size() < FolderSearchThreshold) {
-    for (CLResource* r : resources)
-      if (r->name == name) return r;
+    for (size_t i = 0; i < resources.size(); ++i)
+      if (resourceHashes[i] == hash && resources[i]->name == name) return resources[i];
     return nullptr;
   }
-  WString folderName = ResourceFolderName(name);
-  for (const ResourceFolder& folder : folders) {
-    if (folder.name != folderName) continue;
-    for (CLResource* r : folder.resources)
-      if (r->name == name) return r;
+  std::u16string_view folderName = ResourceFolderName(name);
+  size_t folderHash = HashName(folderName);
+  for (size_t f = 0; f < folders.size(); ++f) {
+    if (folderHashes[f] != folderHash || folders[f].name != folderName) continue;
+    for (CLResource* r : folders[f].resources)
+      if (resourceHashes[r->index] == hash && r->name == name) return r;
     return nullptr;
   }
   return nullptr;

@@ -52,4 +52,8 @@ class CLResourceFile {
   bool initialized = false;
   WString path;
   uint32_t index = 0;
+  // Name hashes, so a search compares whole strings only on a likely match:
+  // by directory position, and one per folder.
+  std::vector<size_t> resourceHashes;
+  std::vector<size_t> folderHashes;
 };

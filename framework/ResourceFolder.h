@@ -1,6 +1,7 @@
 #pragma once
 // One folder of a pack block: the resources whose names share everything up
 // to their last '/', in directory order. Large blocks are searched by folder.
+#include <string_view>
 #include <vector>
 
 #include "framework/WString.h"
@@ -14,7 +15,7 @@ struct ResourceFolder {
 
 // The name up to, not including, its last '/'; a name without '/' is its
 // own folder name, and "/n" has the empty one.
-inline WString ResourceFolderName(const WString& resourceName) {
+inline std::u16string_view ResourceFolderName(std::u16string_view resourceName) {
   size_t slash = resourceName.rfind(u'/');
-  return slash == WString::npos ? resourceName : resourceName.substr(0, slash);
+  return slash == std::u16string_view::npos ? resourceName : resourceName.substr(0, slash);
 }
