@@ -1,0 +1,4 @@
+#include "framework/Font.h"
+
+// Nothing registers fonts yet.
+void UnloadAllFonts() {}

@@ -1,0 +1,5 @@
+#include "framework/Sound.h"
+
+// Nothing registers sounds yet.
+void PauseAllSounds() {}
+void ResumeAllSounds() {}

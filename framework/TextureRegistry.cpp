@@ -1,0 +1,4 @@
+#include "framework/Texture.h"
+
+// Nothing registers textures yet.
+void UnloadAllTextures() {}
