@@ -1,4 +1,11 @@
 #include "framework/Font.h"
 
-// Nothing registers fonts yet.
-void UnloadAllFonts() {}
+std::vector<CLFont*> FontRegistry;
+
+CLFont StyloFont;
+CLFont GabriolaFont;
+CLFont GabriolaHlFont;
+
+void UnloadAllFonts() {
+  for (CLFont* font : FontRegistry) font->Unload();
+}
