@@ -47,6 +47,7 @@ bool Frame() {
 
 TEST(SdlWindow, OpensARealWindowAndClosesThroughTheExitCallback) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  DesktopLock desktop;
   alarm(120);
   GameEngine* engine = CreateGameEngine(EngineBackend::Sdl);
   Hge = engine;

@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessEngine.h"
 #include "engine/render/ImageDecoder.h"
+#include "support/Desktop.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -83,6 +84,7 @@ std::string RunCommand(const std::string& command) {
 TEST(WindowDraw, WindowShowsWhatTheHeadlessFrameHolds) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
+  DesktopLock desktop;  // no other test's window or pointer over ours
 
   // Headless first.
   Hge = CreateGameEngine(EngineBackend::Headless);

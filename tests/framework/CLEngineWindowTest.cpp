@@ -73,6 +73,7 @@ std::string Window;
 
 TEST(CLEngineWindow, CallbacksReactToRealInput) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  DesktopLock desktop;
   alarm(150);
   ScratchUserFolders folders;
   CLEngine::UseBackend(EngineBackend::Sdl);
