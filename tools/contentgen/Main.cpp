@@ -114,9 +114,10 @@ void WriteText(const fs::path& p, const std::string& s) {
 
 std::shared_ptr<Canvas> Thumbnail(const Canvas& c) {
   const int box = 150;
-  float k = std::min(1.f, std::min(static_cast<float>(box) / c.Width(), static_cast<float>(box) / c.Height()));
+  // Small pictures are shown twice their size, so they can be judged.
+  float k = std::min(2.f, std::min(static_cast<float>(box) / c.Width(), static_cast<float>(box) / c.Height()));
   int w = std::max(1, static_cast<int>(c.Width() * k)), h = std::max(1, static_cast<int>(c.Height() * k));
-  return std::make_shared<Canvas>(k < 1 ? c.Scaled(w, h) : c);
+  return std::make_shared<Canvas>(k != 1 ? c.Scaled(w, h) : c);
 }
 
 void ContactSheets(const std::vector<Entry>& entries, const fs::path& stage) {

@@ -3,25 +3,6 @@
 
 #include "tools/contentgen/Painter.h"
 
-namespace {
-
-// A paper lantern: a round body with ribs, caps and a tassel.
-void Lantern(Canvas& c, float cx, float cy, float rx, float ry, Color body) {
-  c.Stroke({cx, cy - ry - 40, cx, cy - ry}, 3, ParseColor("darkwood"));
-  Shadow(c, EllipseSdf(cx, cy, rx, ry), {cx - rx, cy - ry, cx + rx, cy + ry}, 3, 5, 10, 0.2f);
-  Style s = Flat(body, 3);
-  s.fill = Paint{Paint::Radial, Shade(body, 1.35f), body, 0, rx * 1.1f, cx - rx * 0.3f, cy - ry * 0.3f};
-  c.Ellipse(cx, cy, rx, ry, s);
-  for (int k = -2; k <= 2; ++k) {
-    float y = cy + k * ry / 3, half = rx * std::sqrt(1 - (k / 3.f) * (k / 3.f)) * 0.96f;
-    c.Stroke({cx - half, y, cx, y + 3, cx + half, y}, 1.5f, WithAlpha(Shade(body, 0.6f), 0.55f));
-  }
-  c.RoundRect(cx - rx * 0.45f, cy - ry - 8, rx * 0.9f, 12, 4, Flat(ParseColor("darkwood"), 2));
-  c.RoundRect(cx - rx * 0.45f, cy + ry - 4, rx * 0.9f, 12, 4, Flat(ParseColor("darkwood"), 2));
-  c.Stroke({cx, cy + ry + 8, cx, cy + ry + 36}, 4, ParseColor("gold"));
-}
-
-}  // namespace
 
 // The title picture: the game's name over a warm sushi bar. The band along
 // the top right and the lower right corner stay light for black text.

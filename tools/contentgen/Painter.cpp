@@ -91,3 +91,48 @@ void BigWord(Canvas& c, const std::string& text, float x, float y, float w, floa
   }
   Words(c, text, x, y, w, h, size, fill, Align::Center, face);
 }
+
+// A paper lantern: a round body with ribs, caps and a tassel.
+void Lantern(Canvas& c, float cx, float cy, float rx, float ry, Color body) {
+  c.Stroke({cx, cy - ry - 40, cx, cy - ry}, 3, ParseColor("darkwood"));
+  Shadow(c, EllipseSdf(cx, cy, rx, ry), {cx - rx, cy - ry, cx + rx, cy + ry}, 3, 5, 10, 0.2f);
+  Style s = Flat(body, 3);
+  s.fill = Paint{Paint::Radial, Shade(body, 1.35f), body, 0, rx * 1.1f, cx - rx * 0.3f, cy - ry * 0.3f};
+  c.Ellipse(cx, cy, rx, ry, s);
+  for (int k = -2; k <= 2; ++k) {
+    float y = cy + k * ry / 3, half = rx * std::sqrt(1 - (k / 3.f) * (k / 3.f)) * 0.96f;
+    c.Stroke({cx - half, y, cx, y + 3, cx + half, y}, 1.5f, WithAlpha(Shade(body, 0.6f), 0.55f));
+  }
+  c.RoundRect(cx - rx * 0.45f, cy - ry - 8, rx * 0.9f, 12, 4, Flat(ParseColor("darkwood"), 2));
+  c.RoundRect(cx - rx * 0.45f, cy + ry - 4, rx * 0.9f, 12, 4, Flat(ParseColor("darkwood"), 2));
+  c.Stroke({cx, cy + ry + 8, cx, cy + ry + 36}, 4, ParseColor("gold"));
+}
+
+
+void Wall(Canvas& c, Color top, Color bottom, float floorY) {
+  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  Style wall;
+  wall.fill = Paint::VGrad(top, bottom, 0, floorY);
+  c.RoundRect(0, 0, W, floorY, 0, wall);
+  // Thin vertical boards give the wall a grain without noise.
+  for (float x = 64; x < W; x += 128) c.Stroke({x, 0, x, floorY}, 2, WithAlpha(Shade(bottom, 0.75f), 0.25f));
+  if (floorY < H) {
+    Style floor;
+    floor.fill = Paint::VGrad(ParseColor("#b98552"), ParseColor("#8f5e35"), floorY, H);
+    c.RoundRect(0, floorY, W, H - floorY, 0, floor);
+    c.Stroke({0, floorY, W, floorY}, 4, ParseColor("darkwood"));
+  }
+}
+
+void WoodFrame(Canvas& c, float x, float y, float w, float h, float border, Color inside) {
+  Sdf outer = RoundRectSdf(x, y, w, h, 10);
+  Shadow(c, outer, {x, y, x + w, y + h}, 3, 6, 12, 0.3f);
+  c.RoundRect(x, y, w, h, 10, FlatGrad(ParseColor("#b07a45"), ParseColor("#7d4f2c"), y, y + h, 3));
+  c.RoundRect(x + border, y + border, w - 2 * border, h - 2 * border, 6, Flat(inside, 2.5f, 0.7f));
+}
+
+void Plate(Canvas& c, float x, float y, float w, float h, Color fill) {
+  Sdf sdf = RoundRectSdf(x, y, w, h, h / 2);
+  Shadow(c, sdf, {x, y, x + w, y + h}, 1, 2, 4, 0.18f);
+  c.RoundRect(x, y, w, h, h / 2, Flat(fill, 2, 0.8f));
+}

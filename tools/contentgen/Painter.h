@@ -36,3 +36,11 @@ void Words(Canvas& c, const std::string& text, float x, float y, float w, float 
 // A display word with a soft outline around it, for titles and banners.
 void BigWord(Canvas& c, const std::string& text, float x, float y, float w, float h, int size, Color fill,
              Color outline, float outlineWidth = 3, const std::string& face = "sans");
+// A paper lantern hanging from a cord above it.
+void Lantern(Canvas& c, float cx, float cy, float rx, float ry, Color body);
+// A wooden wall from the top to floorY (boards), then a floor.
+void Wall(Canvas& c, Color top, Color bottom, float floorY);
+// A framed board with a light inside, for menus and panels.
+void WoodFrame(Canvas& c, float x, float y, float w, float h, float border, Color inside);
+// A light rounded plate behind one caption.
+void Plate(Canvas& c, float x, float y, float w, float h, Color fill = ParseColor("#fffaf0"));
