@@ -121,11 +121,8 @@ void AnswerClientQuestion(int i, int s) {
       const int others = diplomacy ? score * 80 / 5 : score * 20;
       const size_t counter = std::min<size_t>(Clients.size(), MaxClients);
       for (size_t j = 0; j < counter; ++j) {
-        if (static_cast<int>(j) == i) {
-          mood = std::max<int64_t>(mood + others, 0);
-        } else {
-          Clients[j].satisfaction = std::max(Clients[j].satisfaction + others, 0);
-        }
+        if (static_cast<int>(j) == i) mood += others;  // clamped below
+        else Clients[j].satisfaction = std::max(Clients[j].satisfaction + others, 0);
       }
       c.satisfaction = ClampSatisfaction(mood);
     }

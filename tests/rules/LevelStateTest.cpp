@@ -192,11 +192,13 @@ TEST_F(LevelState, LuckSkipsOnlyWhenOwnedAndTheRollIsZero) {
   int skippedWithout = 0, skippedWith = 0, zeros = 0;
   FixRandom(99);
   for (int i = 0; i < 500; ++i) skippedWithout += LuckSkipsLoss();
+  const uint32_t streamWithout = RandomSeedState();
   FixRandom(99);
   for (int i = 0; i < 500; ++i) zeros += RandomRaw() % 5 == 0;
   SetOwned({PowerupId::Luck});
   FixRandom(99);
   for (int i = 0; i < 500; ++i) skippedWith += LuckSkipsLoss();
+  EXPECT_EQ(streamWithout, RandomSeedState());  // each roll drawn without Luck too
   EXPECT_EQ(skippedWithout, 0);
   EXPECT_EQ(skippedWith, zeros);
   EXPECT_GT(zeros, 60);

@@ -48,6 +48,23 @@ TEST_F(LevelTick, AnEmptyCounterGetsAClientAtOnceAndAFullOneDrawsNothing) {
   EXPECT_EQ(RandomSeedState(), seed);
 }
 
+TEST_F(LevelTick, NoChildOpensTheBarOnTheFirstTwoLevels) {
+  for (uint32_t level : {1u, 2u, 3u}) {
+    int children = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+      FixRandom(seed);
+      StartLevel(level);
+      TickLevel();
+      children += static_cast<int>(Clients[0].kind) < 2;
+    }
+    if (level <= 2) {
+      EXPECT_EQ(children, 0) << level;
+    } else {
+      EXPECT_GT(children, 30);  // about a quarter
+    }
+  }
+}
+
 TEST_F(LevelTick, ANewClientWalksInAndShowsItsOrderPastTheLastSeat) {
   SeatClients({Occupant(ClientKind::Boy), Occupant(ClientKind::Girl), Occupant(ClientKind::Man1)});
   Clients.push_back(MakeClient(ClientState::Arriving, 8000, ClientKind::Ded));
@@ -384,20 +401,52 @@ TEST_F(LevelTick, TestModeAsksEveryQuestionInTurnWhateverTheKind) {
 
 TEST_F(LevelTick, FiftyRejectionsClearTheAskedFlags) {
   StartLevel(40);
-  // Every question a boy may ask is taken; only the adults' and girls' are free.
-  std::fill(std::begin(QuestionAskedFlags), std::end(QuestionAskedFlags), true);
-  for (int id : {4, 8, 31, 46, 28, 24, 45, 25}) QuestionAskedFlags[id] = false;
   SeatClients({MakeClient(ClientState::Waiting, 10000, ClientKind::Boy), Occupant(ClientKind::Girl),
                Occupant(ClientKind::Man1), Occupant(ClientKind::Man2)});
-  for (int n = 0; n < 100000 && Clients[0].state == ClientState::Waiting; ++n) {
-    TickLevel();
-    Clients[0].satisfaction = 10000;
-  }
+  // Every question a boy may ask is taken, so the first 50 draws are all
+  // rejected; the flags are cleared then, and the 51st draw is accepted
+  // when a boy may ask it. A seed where client 0 asks in the first step
+  // (its candidate draw, then its ask roll) and the 51st id suits a boy:
+  auto idsAfterTheRolls = [] {
+    std::vector<int> ids;
+    if (RandomRaw() % 50000001 >= 30 || RandomRaw() % 5 != 0) return ids;
+    for (int n = 0; n < 60; ++n) ids.push_back(RandomRaw() % 50);
+    return ids;
+  };
+  const uint32_t seed = FindSeed([&] {
+    const std::vector<int> ids = idsAfterTheRolls();
+    return !ids.empty() && QuestionAllowsKind(ids[50], ClientKind::Boy);
+  });
+  const std::vector<int> ids = idsAfterTheRolls();
+  FixRandom(seed);
+  std::fill(std::begin(QuestionAskedFlags), std::end(QuestionAskedFlags), true);
+  for (int id : {4, 8, 31, 46, 28, 24, 45, 25}) QuestionAskedFlags[id] = false;  // not a boy's
+  TickLevel();
   ASSERT_EQ(Clients[0].state, ClientState::OrderHiding);
-  const int id = Clients[0].questionId;
-  EXPECT_TRUE(QuestionAllowsKind(id, ClientKind::Boy));
+  EXPECT_EQ(Clients[0].questionId, ids[50]);
   EXPECT_EQ(std::count(std::begin(QuestionAskedFlags), std::end(QuestionAskedFlags), true), 1);
-  EXPECT_TRUE(QuestionAskedFlags[id]);
+  EXPECT_TRUE(QuestionAskedFlags[ids[50]]);
+}
+
+TEST_F(LevelTick, TheTestModeClientAsksWithoutAnAskRoll) {
+  // Its draws: the candidate draw, then straight on to the answer order.
+  StartLevel(2);
+  QuestionTestMode = true;
+  SeatClients({MakeClient(ClientState::Waiting, 10000, ClientKind::Boy), Occupant(ClientKind::Girl),
+               Occupant(ClientKind::Man1), Occupant(ClientKind::Man2)});
+  for (uint32_t seed : {5u, 6u, 7u, 8u}) {
+    FixRandom(seed);
+    RandomRaw();
+    int ranks[4];
+    for (int& r : ranks) r = static_cast<int>(RandomInt(0, 3));
+    for (int s = 1; s < 4; ++s)
+      while (std::find(ranks, ranks + s, ranks[s]) != ranks + s) ranks[s] = static_cast<int>(RandomInt(0, 3));
+    FixRandom(seed);
+    Clients[0].state = ClientState::Waiting;
+    TickLevel();
+    ASSERT_EQ(Clients[0].state, ClientState::OrderHiding);
+    EXPECT_TRUE(std::equal(ranks, ranks + 4, Clients[0].answerRanks)) << seed;
+  }
 }
 
 namespace {

@@ -154,9 +154,10 @@ TEST_F(Questions, WrongAnswersCostByRankAndSpreadToTheCounter) {
 }
 
 TEST_F(Questions, WrongAnswerPenaltyRoundsTowardZeroWithDiplomacy) {
-  // Rank 1 after 300 steps at level 1: x = -200 - 61 = -261; -261 / 5 * 4 = -208.
+  // Rank 1 after 310 steps at level 1: x = -200 - 63 = -263; -263 / 5 * 4 = -208
+  // (dividing last would give -210).
   SetOwned({PowerupId::Diplomacy});
-  OpenWindow(300);
+  OpenWindow(310);
   AnswerClientQuestion(1, 3);
   EXPECT_EQ(Mood(1), 6000 - 208 - 16);
 }

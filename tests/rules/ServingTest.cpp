@@ -205,6 +205,15 @@ TEST_F(Serving, ServingTheFirstInTheQueueCostsNobody) {
   EXPECT_EQ(Clients[1].satisfaction, 6000);
 }
 
+TEST_F(Serving, ServingTheSecondCostsTheFirst) {
+  SeatClients({MakeClient(ClientState::Waiting, 6000, ClientKind::Boy, {{1, 1}}),
+               MakeClient(ClientState::Waiting, 6000, ClientKind::Girl, {{2, 1}})});
+  Hold(2);
+  ASSERT_TRUE(ServeClient(1));
+  EXPECT_EQ(Clients[0].satisfaction, 6000 - 2490);
+  EXPECT_EQ(Clients[1].satisfaction, 6000 + 197 + 1000);
+}
+
 TEST_F(Serving, APartialServeOutOfTurnCostsNothingYet) {
   SeatClients({MakeClient(ClientState::Waiting, 6000, ClientKind::Boy, {{1, 1}}),
                MakeClient(ClientState::Waiting, 6000, ClientKind::Girl, {{1, 1}, {2, 1}})});
