@@ -81,6 +81,11 @@ void HeadlessEngine::ApplyMousePosition() {
 
 void HeadlessEngine::TypeText(const std::string& utf8) { QueueChars(EngineUtf16(utf8)); }
 
+bool HeadlessEngine::System_Start() {
+  frames_ = 0;
+  return EngineBase::System_Start();
+}
+
 bool HeadlessEngine::PumpEvents() {
   if (frameLimit_ > 0 && frames_ >= frameLimit_) return false;
   const int frame = frames_++;

@@ -18,6 +18,8 @@ class HeadlessEngine : public EngineBase {
 
   bool System_Initiate() override;
   void System_Shutdown() override;
+  // Counts its frames from 0 (for the frame limit and the hook) each time.
+  bool System_Start() override;
   int System_GetMetric(EngineMetric metric) override;
 
   // --- input ---
@@ -40,7 +42,7 @@ class HeadlessEngine : public EngineBase {
   bool StepFrame() { return RunFrame(); }
   // Called before each frame that System_Start runs, with the frame's number (0 first).
   void SetBeforeFrame(std::function<void(int)> hook) { beforeFrame_ = std::move(hook); }
-  // System_Start ends by itself after this many frames (0: no limit).
+  // System_Start ends by itself after this many of its frames (0: no limit).
   void SetFrameLimit(int frames) { frameLimit_ = frames; }
   int FramesRun() const { return frames_; }
 

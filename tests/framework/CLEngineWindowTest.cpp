@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
+#include "framework/CLCFrame.h"
 #include "framework/CLEngine.h"
+#include "framework/CLResource.h"
 #include "framework/CLScene.h"
+#include "framework/LDataPointer.h"
+#include "framework/Texture.h"
 #include "support/Desktop.h"
 #include "support/LogText.h"
 
@@ -129,5 +135,107 @@ TEST(CLEngineWindow, CallbacksReactToRealInput) {
   EXPECT_NE(log.find("INFO     CLEngine::LostFocusFunc: Focus lost"), std::string::npos);
   EXPECT_NE(log.find("INFO     CLEngine::FocusGainFunc: Focus gained"), std::string::npos);
   EXPECT_NE(log.find("HGE      Init done."), std::string::npos);
+  CLEngine::Free();
+}
+
+namespace {
+// A white square picture, drawn stretched to each swatch's rectangle.
+std::uint8_t WhitePixelPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0xF8, 0x0F, 0x04, 0x00, 0x09, 0xFB, 0x03, 0xFD, 0xFB, 0x5E, 0x6B, 0x2B,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+class Swatch : public CLComponent {
+ public:
+  void Initialize() override {
+    CLComponent::Initialize();
+    texture_.Bind(&bytes_, ResourceImageAlpha);
+  }
+  void Draw() override {
+    CLComponent::Draw();
+    texture_.Render(GetX(), GetY(), GetWidth(), GetHeight(), 0, GetAlpha(), 0, 0, 0, 0, 1, 1);
+  }
+
+ private:
+  LDataPointer bytes_{WhitePixelPng, sizeof WhitePixelPng};
+  CLTexture texture_;
+};
+
+// A frame at half alpha holding two swatches: one opaque, one at alpha 100.
+class ExampleScene : public CLScene {
+ public:
+  void Initialize() override {
+    panel.SetRect(100, 100, 600, 100)->SetAlpha(128);
+    opaque.SetRect(0, 0, 200, 100);
+    faint.SetRect(300, 0, 200, 100)->SetAlpha(100);
+    panel.AddChild(&opaque);
+    panel.AddChild(&faint);
+    AddComponent(&panel);
+    CLScene::Initialize();
+  }
+  std::uint32_t GetId() override { return 1; }
+  std::uint32_t GetNextScene() override { return done ? SceneIdClose : 0; }
+  void Draw() override {
+    CLScene::Draw();
+    if (++frames == 20) {
+      window = FindWindowByClass("Zemriku");
+      captured = CommandOutput("import -window " + window + " -depth 8 -type TrueColor ppm:- 2>/dev/null | od -An -v -tu1");
+    }
+    if (frames >= 20) done = true;
+  }
+
+  CLCFrame panel;
+  Swatch opaque, faint;
+  int frames = 0;
+  bool done = false;
+  std::string window, captured;
+};
+
+// The grey level (the first channel) of a pixel in an `od` dump of a
+// binary PNM picture of the window: P6 (three channels) or P5 (one), as the
+// capture tool chooses.
+int GreyAt(const std::string& dump, int x, int y) {
+  std::istringstream in(dump);
+  std::vector<int> bytes;
+  for (int value; in >> value;) bytes.push_back(value);
+  if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) return -1;
+  const int channels = bytes[1] == '6' ? 3 : 1;
+  // Three numbers follow (width, height, largest value), then one blank.
+  std::size_t at = 2;
+  int numbers[3] = {0, 0, 0};
+  for (int& number : numbers) {
+    while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+    while (at < bytes.size() && std::isdigit(bytes[at])) number = number * 10 + (bytes[at++] - '0');
+  }
+  ++at;
+  const std::size_t pixel = at + channels * (static_cast<std::size_t>(y) * numbers[0] + x);
+  return x < numbers[0] && y < numbers[1] && pixel < bytes.size() ? bytes[pixel] : -1;
+}
+}  // namespace
+
+TEST(CLEngineWindow, AnExampleSceneWithAFrameOfChildrenDrawsInTheWindow) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  DesktopLock desktop;
+  alarm(120);
+  ScratchUserFolders folders;
+  CLEngine::UseBackend(EngineBackend::Sdl);
+  ASSERT_TRUE(CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768,
+                                   1024, 768));
+  ExampleScene example;
+  example.Initialize();
+  SceneMap[1] = &example;
+  CLEngine::Start();
+  ASSERT_FALSE(example.window.empty());
+  ASSERT_FALSE(example.captured.empty());
+  struct Probe {
+    int x, y, grey;
+  };
+  // frame alpha 128 x child 255 -> 128; x child 100 -> 50; black elsewhere
+  const Probe probes[] = {{200, 150, 128}, {500, 150, 50}, {50, 50, 0}, {650, 150, 0}, {250, 300, 0}};
+  for (const Probe& p : probes)
+    EXPECT_NEAR(GreyAt(example.captured, p.x, p.y), p.grey, 3) << p.x << "," << p.y;
+  EXPECT_EQ(example.opaque.GetX(), 0.0f) << "positions stay relative to the frame";
   CLEngine::Free();
 }
