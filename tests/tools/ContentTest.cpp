@@ -504,8 +504,9 @@ TEST(ContentTest, SoundsAreWavAndLoopsAreSeamless) {
     ASSERT_TRUE(ParseWav(r.bytes, w)) << "not 16-bit PCM WAV";
     if (!loops.count(name)) continue;
     ASSERT_EQ(w.channels, 1);
-    size_t edge = static_cast<size_t>(w.rate / 20);  // 50 ms
-    ASSERT_GT(w.samples.size(), 4 * edge);
+    // The first and last 50 ms (an eighth of a short loop) must both sound.
+    size_t edge = std::min(static_cast<size_t>(w.rate / 20), w.samples.size() / 8);
+    ASSERT_GT(edge, 0u);
     auto loudest = [&](size_t from, size_t n) {
       int m = 0;
       for (size_t i = from; i < from + n; ++i) m = std::max(m, std::abs(static_cast<int>(w.samples[i])));

@@ -120,6 +120,11 @@ Sdf CapsuleSdf(float x0, float y0, float x1, float y1, float r) {
 Canvas::Canvas(int width, int height)
     : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
 
+Canvas::Canvas(int width, int height, float scale)
+    : Canvas(static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale))) {
+  scale_ = scale;
+}
+
 void Canvas::Clear(Color c) {
   for (size_t i = 0; i < px_.size(); i += 4) {
     px_[i] = c.r * c.a;
@@ -141,7 +146,21 @@ void Canvas::Blend(int x, int y, Color c, float coverage) {
   p[3] = a + p[3] * k;
 }
 
-void Canvas::FillShape(const Sdf& sdf, Box b, const Style& s) {
+void Canvas::FillShape(const Sdf& shape, Box b, const Style& style) {
+  // Logical units to pixels: distances grow with the scale, edges stay one
+  // pixel soft.
+  const float k = scale_;
+  Style s = style;
+  s.lineWidth *= k;
+  s.softness = style.softness <= 1 ? style.softness : style.softness * k;
+  if (s.fill.kind != Paint::Solid) {
+    s.fill.from *= k;
+    s.fill.to *= k;
+    s.fill.cx *= k;
+    s.fill.cy *= k;
+  }
+  Sdf sdf = k == 1 ? shape : Sdf([&shape, k](float x, float y) { return shape(x / k, y / k) * k; });
+  b = {b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k};
   float pad = s.softness + 1;
   int x0 = std::max(0, static_cast<int>(std::floor(b.x0 - pad)));
   int y0 = std::max(0, static_cast<int>(std::floor(b.y0 - pad)));
@@ -264,7 +283,7 @@ Canvas Canvas::Scaled(int width, int height) const {
   return out;
 }
 
-bool Canvas::SavePng(const std::string& path, bool withAlpha) const {
+bool Canvas::SavePng(const std::string& path, bool withAlpha, int compression) const {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -275,7 +294,7 @@ bool Canvas::SavePng(const std::string& path, bool withAlpha) const {
     return false;
   }
   png_init_io(png, f);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, compression);
   int channels = withAlpha ? 4 : 3;
   png_set_IHDR(png, info, w_, h_, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -53,8 +53,14 @@ Sdf CapsuleSdf(float x0, float y0, float x1, float y1, float r);
 class Canvas {
  public:
   Canvas(int width, int height);
-  int Width() const { return w_; }
+  // A canvas drawn in logical units `scale` times larger: shapes, strokes
+  // and text scale, so a small figure can be drawn big without blur.
+  Canvas(int logicalWidth, int logicalHeight, float scale);
+  int Width() const { return w_; }    // pixels
   int Height() const { return h_; }
+  float W() const { return w_ / scale_; }  // logical size, for painters
+  float H() const { return h_ / scale_; }
+  float Scale() const { return scale_; }
 
   void Clear(Color c);
   void FillShape(const Sdf& sdf, Box bounds, const Style& style);
@@ -73,10 +79,11 @@ class Canvas {
   const std::vector<float>& Pixels() const { return px_; }
 
   // Unpremultiplied 8-bit RGBA (or RGB when opaque) rows, then PNG.
-  bool SavePng(const std::string& path, bool withAlpha) const;
+  bool SavePng(const std::string& path, bool withAlpha, int compression = 9) const;
   Canvas Scaled(int width, int height) const;  // box filter
 
  private:
   int w_, h_;
+  float scale_ = 1;
   std::vector<float> px_;  // premultiplied RGBA
 };

@@ -11,6 +11,8 @@
 // on every run.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,7 @@ std::string FileFor(const std::string& name, const std::string& ext) {
 
 void RunParallel(std::vector<std::function<void()>>& jobs, unsigned threads) {
   std::atomic<size_t> next{0};
+  const bool timing = std::getenv("CONTENTGEN_TIMING") != nullptr;
   std::mutex m;
   std::string error;
   auto worker = [&] {
@@ -84,7 +87,12 @@ void RunParallel(std::vector<std::function<void()>>& jobs, unsigned threads) {
       size_t i = next++;
       if (i >= jobs.size()) return;
       try {
+        auto start = std::chrono::steady_clock::now();
         jobs[i]();
+        if (timing) {
+          double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          std::fprintf(stderr, "job %zu: %.0f ms\n", i, ms);
+        }
       } catch (const std::exception& e) {
         std::lock_guard<std::mutex> lock(m);
         if (error.empty()) error = e.what();
@@ -120,46 +128,50 @@ std::shared_ptr<Canvas> Thumbnail(const Canvas& c) {
   return std::make_shared<Canvas>(k != 1 ? c.Scaled(w, h) : c);
 }
 
-void ContactSheets(const std::vector<Entry>& entries, const fs::path& stage) {
+void ContactSheets(const std::vector<Entry>& entries, const fs::path& stage, unsigned threads) {
   std::map<std::string, std::vector<const Entry*>> groups;
   for (const Entry& e : entries) {
     if (e.thumb) groups[e.group].push_back(&e);
   }
   const int cols = 8, cellW = 170, cellH = 180, perSheet = 48;
+  std::vector<std::function<void()>> jobs;
   for (auto& [group, list] : groups) {
     for (size_t first = 0, page = 0; first < list.size(); first += perSheet, ++page) {
-      size_t count = std::min<size_t>(perSheet, list.size() - first);
-      int rows = static_cast<int>((count + cols - 1) / cols);
-      Canvas sheet(cols * cellW, rows * cellH);
-      sheet.Clear(ParseColor("#5a5048"));
-      for (size_t i = 0; i < count; ++i) {
-        const Entry& e = *list[first + i];
-        int cx = static_cast<int>(i % cols) * cellW, cy = static_cast<int>(i / cols) * cellH;
-        int tx = cx + (cellW - e.thumb->Width()) / 2, ty = cy + 6 + (150 - e.thumb->Height()) / 2;
-        // A checkerboard shows where a picture is transparent.
-        for (int y = 0; y < e.thumb->Height(); ++y) {
-          for (int x = 0; x < e.thumb->Width(); ++x) {
-            bool dark = ((x / 8) + (y / 8)) % 2;
-            sheet.Blend(tx + x, ty + y, dark ? ParseColor("#9a9a9a") : ParseColor("#c8c8c8"), 1);
-          }
-        }
-        sheet.Draw(*e.thumb, static_cast<float>(tx), static_cast<float>(ty));
-        TextBox label;
-        label.x = cx + 2;
-        label.y = cy + 158;
-        label.w = cellW - 4;
-        label.h = 20;
-        label.size = 12;
-        label.minSize = 7;
-        label.face = "sansbook";
-        label.wrap = false;
-        label.color = ParseColor("white");
-        DrawTextBox(sheet, label, e.name);
-      }
       std::string name = "contact-" + group + (page ? "-" + std::to_string(page + 1) : "") + ".png";
-      if (!sheet.SavePng((stage / name).string(), false)) throw std::runtime_error("cannot write " + name);
+      std::vector<const Entry*> part(list.begin() + first, list.begin() + std::min(list.size(), first + perSheet));
+      jobs.push_back([part, name, &stage] {
+        int rows = static_cast<int>((part.size() + cols - 1) / cols);
+        Canvas sheet(cols * cellW, rows * cellH);
+        sheet.Clear(ParseColor("#5a5048"));
+        for (size_t i = 0; i < part.size(); ++i) {
+          const Entry& e = *part[i];
+          int cx = static_cast<int>(i % cols) * cellW, cy = static_cast<int>(i / cols) * cellH;
+          int tx = cx + (cellW - e.thumb->Width()) / 2, ty = cy + 6 + (150 - e.thumb->Height()) / 2;
+          // A checkerboard shows where a picture is transparent.
+          for (int y = 0; y < e.thumb->Height(); ++y) {
+            for (int x = 0; x < e.thumb->Width(); ++x) {
+              bool dark = ((x / 8) + (y / 8)) % 2;
+              sheet.Blend(tx + x, ty + y, dark ? ParseColor("#9a9a9a") : ParseColor("#c8c8c8"), 1);
+            }
+          }
+          sheet.Draw(*e.thumb, static_cast<float>(tx), static_cast<float>(ty));
+          TextBox label;
+          label.x = cx + 2;
+          label.y = cy + 158;
+          label.w = cellW - 4;
+          label.h = 20;
+          label.size = 12;
+          label.minSize = 7;
+          label.face = "sansbook";
+          label.wrap = false;
+          label.color = ParseColor("white");
+          DrawTextBox(sheet, label, e.name);
+        }
+        if (!sheet.SavePng((stage / name).string(), false, 3)) throw std::runtime_error("cannot write " + name);
+      });
     }
   }
+  RunParallel(jobs, threads);
 }
 
 int Run(const Options& opt) {
@@ -326,9 +338,18 @@ int Run(const Options& opt) {
   fs::create_directories(opt.config.parent_path());
   WriteText(opt.config, config);
 
-  ContactSheets(entries, opt.stage);
+  auto sheetStart = std::chrono::steady_clock::now();
+  ContactSheets(entries, opt.stage, threads);
+  if (std::getenv("CONTENTGEN_TIMING")) {
+    std::fprintf(stderr, "contact sheets: %.0f ms\n",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sheetStart).count());
+  }
   size_t made = std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.made; });
-  std::printf("contentgen: %zu resources (%zu not made: no espeak-ng)\n", made, entries.size() - made);
+  if (made < entries.size()) {
+    std::printf("contentgen: %zu resources; %zu voices left out (no espeak-ng or --no-voices)\n", made, entries.size() - made);
+  } else {
+    std::printf("contentgen: %zu resources\n", made);
+  }
   return 0;
 }
 

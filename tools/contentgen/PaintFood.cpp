@@ -135,13 +135,13 @@ std::vector<std::string> WordsOf(const std::string& list) {
 }  // namespace
 
 ZEM_PAINTER(ingredient) {
-  DrawIngredient(c, r.Get("item"), 1, 1, static_cast<float>(c.Width()) - 2, static_cast<float>(c.Height()) - 2);
+  DrawIngredient(c, r.Get("item"), 1, 1, c.W() - 2, c.H() - 2);
 }
 
 // A lacquered bowl seen from the front, heaped with its ingredient; the
 // bottom centre is the picture's bottom centre.
 ZEM_PAINTER(bowl) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   float rimY = H * 0.45f;
   DrawIngredient(c, r.Get("item"), W * 0.1f, rimY - H * 0.42f, W * 0.8f, H * 0.56f);
   Style body = FlatGrad(ParseColor("#b8402c"), ParseColor("#7a2619"), rimY, H, 2.5f);
@@ -161,7 +161,7 @@ ZEM_PAINTER(bowl) {
 
 // The spice's pot on the board: wasabi tube, mayonnaise bottle, kimchi jar.
 ZEM_PAINTER(spice) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::string word = r.Get("item");
   Color col = SpiceColor(word);
   Shadow(c, EllipseSdf(W / 2, H - 5, W * 0.4f, 4), {0, H - 10, W, H}, 0, 0, 3, 0.25f);
@@ -184,12 +184,12 @@ ZEM_PAINTER(spice) {
 }
 
 ZEM_PAINTER(dab) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Dab(c, r.Get("item"), W / 2, H / 2 + 2, W * 0.4f, H * 0.36f);
 }
 
 ZEM_PAINTER(nori) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   c.RoundRect(2, 3, W - 4, H - 6, 3, Flat(ParseColor("#23402a"), 2, 0.6f));
   for (float x = 8; x < W - 4; x += 9) c.Stroke({x, 5, x, H - 5}, 1, WithAlpha(ParseColor("#3d6a45"), 0.7f));
   c.Stroke({5, 6, W - 5, 6}, 1.5f, WithAlpha(ParseColor("#6f9b70"), 0.6f));
@@ -197,7 +197,7 @@ ZEM_PAINTER(nori) {
 
 // A rolled bamboo mat: a cylinder of slats tied with string.
 ZEM_PAINTER(makisu) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   c.RoundRect(3, 5, W - 6, H - 10, (H - 10) / 2, FlatGrad(ParseColor("#e6c98a"), ParseColor("#b58e4c"), 5, H - 5, 2));
   for (float x = 10; x < W - 8; x += 6) c.Stroke({x, 7, x, H - 7}, 1.2f, WithAlpha(ParseColor("#8a6a30"), 0.7f));
   c.Ellipse(W - 8, H / 2, 5, (H - 10) / 2, Flat(ParseColor("#d9b877"), 2));
@@ -209,7 +209,7 @@ ZEM_PAINTER(makisu) {
 // pieces with nori alone, two sliced rolls with the makisu (nori or rice
 // outside). Spices show as dabs or a drizzle in their colours.
 ZEM_PAINTER(sushi) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::vector<std::string> ingr = WordsOf(r.Get("ingr")), tools = WordsOf(r.Get("tools")),
                            spices = WordsOf(r.Get("spices"));
   auto has = [](const std::vector<std::string>& v, const char* w) { return std::find(v.begin(), v.end(), w) != v.end(); };

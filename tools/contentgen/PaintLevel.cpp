@@ -65,7 +65,7 @@ void Cloud(Canvas& c, float x, float y, float w, float h, Color fill) {
 
 ZEM_PAINTER(room) {
   const Band& band = kBands[std::clamp(static_cast<int>(r.Num("band", 1)) - 1, 0, 3)];
-  float W = static_cast<float>(c.Width());
+  float W = c.W();
   Wall(c, ParseColor(band.wallTop), ParseColor(band.wallBottom), 768);
   // A window with the band's sky, right of the calm top-left corner.
   float wx = 380, wy = 60, ww = 300, wh = 190;
@@ -102,7 +102,7 @@ ZEM_PAINTER(room) {
 // The counter's edge and the cook's work place, drawn from y 358 of the
 // screen: every area here matches the level's click zones.
 ZEM_PAINTER(workplace) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   const float top = 358;  // screen y of the picture's first row
   auto Y = [&](float screenY) { return screenY - top; };
   // Work surface.
@@ -144,7 +144,7 @@ ZEM_PAINTER(workplace) {
 
 // Round wooden button with a sign: "pause" bars or a recipe scroll.
 ZEM_PAINTER(round_button) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::string state = r.Get("state", "still"), sign = r.Get("sign", "pause");
   float press = state == "down" ? 2 : 0;
   Color base = state == "over" ? ParseColor("#e0632f") : state == "down" ? ParseColor("#9e3326") : ParseColor("#c4492f");
@@ -169,7 +169,7 @@ ZEM_PAINTER(round_button) {
 
 // The balance bar: an upright dragon, blue when empty, red when full.
 ZEM_PAINTER(dragon) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   bool red = r.Get("fill") == "red";
   Color body = red ? ParseColor("#d8392b") : ParseColor("#a9c6e2");
   Color belly = red ? ParseColor("#f6a35a") : ParseColor("#dbe8f3");
@@ -198,7 +198,7 @@ ZEM_PAINTER(dragon) {
 }
 
 ZEM_PAINTER(medal) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::string metal = r.Get("metal", "gold");
   Color col = metal == "gold" ? ParseColor("#e3ad3d") : metal == "silver" ? ParseColor("#c2c6cf") : ParseColor("#c07a43");
   c.Polygon({W * 0.28f, 0, W * 0.48f, 0, W * 0.56f, H * 0.45f, W * 0.36f, H * 0.45f}, Flat(ParseColor("#4f79a8"), 2));
@@ -232,12 +232,12 @@ ZEM_PAINTER(hand) {
 ZEM_PAINTER(veil) { c.Clear(Color{0, 0, 0, r.Num("alpha", 0.5f)}); }
 
 ZEM_PAINTER(card) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Card(c, 2, 2, W - 6, H - 8, r.Num("r", 10), ParseColor(r.Get("color", "#fff8ea")));
 }
 
 ZEM_PAINTER(think) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   if (r.Get("big") == "1") {
     Cloud(c, 3, 2, W - 8, H - 8, ParseColor("white"));
   } else {
@@ -248,14 +248,14 @@ ZEM_PAINTER(think) {
 
 // A count badge "×2" .. "×5" beside an order picture.
 ZEM_PAINTER(badge) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   c.RoundRect(1, 1, W - 2, H - 2, H / 2 - 1, Flat(ParseColor("#c4492f"), 1.5f));
   Words(c, "×" + r.Get("n"), 1, 0, W - 2, H, 15, ParseColor("white"));
 }
 
 // A speech box with a tail down to the client, the sign goes inside.
 ZEM_PAINTER(speech_box) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::vector<Sdf> parts = {RoundRectSdf(4, 3, W - 10, H - 22, 22),
                             PolygonSdf({W * 0.42f, H - 24, W * 0.62f, H - 24, W * 0.46f, H - 3})};
   Sdf box = [&parts](float x, float y) { return std::min(parts[0](x, y), parts[1](x, y)); };
@@ -264,7 +264,7 @@ ZEM_PAINTER(speech_box) {
 }
 
 ZEM_PAINTER(question_sign) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::vector<float> hook;
   for (int i = 0; i <= 14; ++i) {
     float a = 3.6f - i * 0.33f;
@@ -278,7 +278,7 @@ ZEM_PAINTER(question_sign) {
 }
 
 ZEM_PAINTER(serving_plate) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Shadow(c, EllipseSdf(W / 2, H / 2 + 2, W / 2 - 6, H / 2 - 8), {0, 0, W, H}, 0, 4, 5, 0.3f);
   c.Ellipse(W / 2, H / 2, W / 2 - 4, H / 2 - 6, Flat(ParseColor("#f7f2e8"), 2.5f, 0.72f));
   Style inner;
@@ -290,7 +290,7 @@ ZEM_PAINTER(serving_plate) {
 
 ZEM_PAINTER(coins) {
   int n = static_cast<int>(r.Num("n", 1));
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   const float few[][3] = {{0.4f, 0.62f, 13}, {0.62f, 0.66f, 13}};
   const float pile[][3] = {{0.3f, 0.66f, 13}, {0.52f, 0.7f, 13}, {0.72f, 0.64f, 13}, {0.42f, 0.44f, 13}, {0.62f, 0.42f, 13}};
   const float big[][3] = {{0.18f, 0.7f, 13}, {0.38f, 0.74f, 13}, {0.6f, 0.74f, 13}, {0.82f, 0.68f, 13}, {0.3f, 0.5f, 13},
@@ -304,12 +304,12 @@ ZEM_PAINTER(coins) {
 }
 
 ZEM_PAINTER(coin) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   DragonCoin(c, W / 2, H / 2, std::min(W, H) / 2 - 3);
 }
 
 ZEM_PAINTER(paper_panel) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Card(c, 3, 3, W - 8, H - 10, 22, ParseColor("#fbf1dc"));
   // Slim lacquer bands at the top and bottom, like a tray.
   c.RoundRect(20, 3, W - 48, 6, 3, Flat(ParseColor("#c4492f"), 0));
@@ -318,7 +318,7 @@ ZEM_PAINTER(paper_panel) {
 
 // Pieces of the red strike line: the two rounded ends and the middle.
 ZEM_PAINTER(red_line) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::string part = r.Get("part", "M");
   Color red = ParseColor("#d8392b");
   if (part == "L") c.RoundRect(1, 1, W + H, H - 2, H / 2 - 1, Flat(red, 0));
@@ -329,7 +329,7 @@ ZEM_PAINTER(red_line) {
 // Pieces of the tooltip: left cap, repeatable middle, right cap; the
 // middle is cut from the same band so the pieces join without a seam.
 ZEM_PAINTER(small_info) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   std::string part = r.Get("part", "Mid");
   float x0 = part == "Left" ? 1 : -40, x1 = part == "Right" ? W - 1 : W + 40;
   Style s = Flat(ParseColor("#fffae8"), 1.5f, 0.55f);

@@ -121,7 +121,7 @@ ZEM_PAINTER(menu_way) {
 }
 
 ZEM_PAINTER(level_map) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Style parch;
   parch.fill = Paint{Paint::Radial, ParseColor("#fbefd4"), ParseColor("#ecd2a2"), 200, 700, 512, 384};
   c.RoundRect(0, 0, W, H, 0, parch);
@@ -217,7 +217,7 @@ ZEM_PAINTER(credits_back) {
 
 // The studio logo: a wave under a rising sun, and the name.
 ZEM_PAINTER(studio) {
-  float W = static_cast<float>(c.Width());
+  float W = c.W();
   float cx = W / 2;
   c.Ellipse(cx, 110, 80, 80, Flat(ParseColor("#f3a27f"), 4));
   for (int k = 0; k < 3; ++k) {

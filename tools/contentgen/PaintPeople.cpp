@@ -88,7 +88,7 @@ void Face(Canvas& c, float cx, float cy, float r, const std::string& mood) {
 ZEM_PAINTER(client) {
   const Look& look = LookOf(r.Get("kind"));
   std::string mood = r.Get("mood", "nor");
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   float cx = W / 2, hr = look.headR, hy = hr + 10;
   Color skin = ParseColor(look.skin);
   if (mood == "mad") skin = Mix(skin, ParseColor("#e0604f"), 0.3f);
@@ -109,7 +109,12 @@ ZEM_PAINTER(client) {
   c.RoundRect(cx - tw / 2, ty, tw, H - ty + 30, tw * 0.3f, FlatGrad(Shade(shirt, 1.12f), Shade(shirt, 0.9f), ty, H, 3));
   c.RoundRect(cx - hr * 0.32f, ty - 6, hr * 0.64f, 16, 5, Flat(skin, 2));  // neck
   std::string kind = look.kind;
-  if (style == "long") c.RoundRect(cx - hr * 1.2f, hy - hr * 0.9f, hr * 2.4f, hr * 2.6f, hr, Flat(hair, 2.5f));
+  if (style == "long") {
+    // Two strands falling past the ears onto the shoulders.
+    for (float s : {-1.f, 1.f}) {
+      c.RoundRect(cx + s * hr * 0.95f - hr * 0.32f, hy - hr * 0.6f, hr * 0.64f, hr * 2.2f, hr * 0.3f, Flat(hair, 2.5f));
+    }
+  }
   if (kind == "Man1") {
     c.Polygon({cx - 14, ty + 2, cx + 14, ty + 2, cx, ty + 26}, Flat(ParseColor("#fbfaf4"), 2));
     c.Polygon({cx - 5, ty + 8, cx + 5, ty + 8, cx + 7, ty + 60, cx, ty + 70, cx - 7, ty + 60}, Flat(ParseColor("#c4492f"), 2));

@@ -5,7 +5,6 @@
 
 #include "tools/contentgen/Painter.h"
 
-void DrawIngredient(Canvas& c, const std::string& word, float x, float y, float w, float h);
 
 namespace {
 
@@ -45,7 +44,7 @@ void Mat(Canvas& c, float x, float y, float w, float h) {
 
 // Pictograms of the twelve power-ups on a light tile (the grid shows no text).
 void Pictogram(Canvas& c, int id) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Card(c, 4, 4, W - 10, H - 12, 16, ParseColor("#fff8ea"));
   switch (id) {
     case 0:  // the big bubble shows what the sushi needs
@@ -147,7 +146,7 @@ void Pictogram(Canvas& c, int id) {
 ZEM_PAINTER(powerup) { Pictogram(c, static_cast<int>(r.Num("n", 1)) - 1); }
 
 ZEM_PAINTER(locked) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Card(c, 4, 4, W - 10, H - 12, 16, ParseColor("#e6dccd"));
   float cx = W / 2, cy = H / 2;
   Style shackle;
@@ -161,7 +160,7 @@ ZEM_PAINTER(locked) {
 }
 
 ZEM_PAINTER(mark) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   bool tick = r.Get("sign") == "tick";
   Color col = tick ? ParseColor("#5e8a2e") : ParseColor("#c4492f");
   c.Ellipse(W / 2, H / 2, W / 2 - 3, H / 2 - 3, Flat(col, 2.5f));
@@ -188,7 +187,7 @@ ZEM_PAINTER(shop_back) {
 
 // An unrolled paper scroll, upright (shop) or lying (pause).
 ZEM_PAINTER(scroll) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   bool lying = r.Get("lying") == "1";
   Color paper = ParseColor("#fbf1dc");
   Style roller = FlatGrad(ParseColor("#b07a45"), ParseColor("#7d4f2c"), 0, lying ? H : 30, 3);
@@ -214,7 +213,7 @@ ZEM_PAINTER(scroll) {
 
 // The cookbook: an open book with two light pages.
 ZEM_PAINTER(book) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Shadow(c, RoundRectSdf(4, 40, W - 8, H - 50, 16), {4, 40, W - 4, H - 10}, 3, 8, 14, 0.35f);
   c.RoundRect(4, 40, W - 8, H - 50, 16, Flat(ParseColor("#8b3b2e"), 3));
   c.RoundRect(20, 54, W / 2 - 22, H - 82, 8, Flat(ParseColor("#fbf1dc"), 2, 0.8f));
@@ -225,7 +224,7 @@ ZEM_PAINTER(book) {
 }
 
 ZEM_PAINTER(page_arrow) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   bool up = r.Get("dir") == "up";
   c.Ellipse(W / 2, H / 2, W / 2 - 3, H / 2 - 3, Flat(ParseColor("#c4492f"), 2.5f));
   float t = up ? 1 : -1;
@@ -234,7 +233,7 @@ ZEM_PAINTER(page_arrow) {
 }
 
 ZEM_PAINTER(sign) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Color col = Ink();
   if (r.Get("kind") == "plus") {
     c.Stroke({W / 2, 4, W / 2, H - 4}, 5, col);
@@ -247,7 +246,7 @@ ZEM_PAINTER(sign) {
 
 // A light card with a banner carrying its words (win and loss).
 ZEM_PAINTER(banner_card) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Card(c, 30, 60, W - 60, H - 70, 24, ParseColor("#fff8ea"));
   Color ribbon = ParseColor(r.Get("color", "#c4492f"));
   c.Polygon({0, 20, 40, 20, 40, 110, 20, 90, 0, 110}, Flat(Shade(ribbon, 0.8f), 2.5f));

@@ -7,7 +7,7 @@
 // The title picture: the game's name over a warm sushi bar. The band along
 // the top right and the lower right corner stay light for black text.
 ZEM_PAINTER(title) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Style sky;
   sky.fill = Paint::VGrad(ParseColor("#fff6e4"), ParseColor("#f7d9ae"), 0, H * 0.72f);
   sky.softness = 1;
@@ -60,7 +60,7 @@ ZEM_PAINTER(title) {
 
 // The company logo, shown on black: an emblem and the name in light tones.
 ZEM_PAINTER(logo) {
-  float W = static_cast<float>(c.Width());
+  float W = c.W();
   float cx = W / 2, cy = 120;
   Style ring = Flat(ParseColor("gold"), 5, 0.7f);
   c.Ellipse(cx, cy, 100, 100, ring);

@@ -5,7 +5,7 @@
 
 // A rounded wooden or lacquered plate carrying its word.
 ZEM_PAINTER(button) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Color base = ParseColor(r.Get("color", "red"));
   Sdf sdf = RoundRectSdf(3, 2, W - 6, H - 8, H * 0.3f);
   Shadow(c, sdf, {3, 2, W - 3, H - 6}, 1, 3, 4, 0.35f);

@@ -110,7 +110,7 @@ void Lantern(Canvas& c, float cx, float cy, float rx, float ry, Color body) {
 
 
 void Wall(Canvas& c, Color top, Color bottom, float floorY) {
-  float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
+  float W = c.W(), H = c.H();
   Style wall;
   wall.fill = Paint::VGrad(top, bottom, 0, floorY);
   c.RoundRect(0, 0, W, floorY, 0, wall);

@@ -44,3 +44,5 @@ void Wall(Canvas& c, Color top, Color bottom, float floorY);
 void WoodFrame(Canvas& c, float x, float y, float w, float h, float border, Color inside);
 // A light rounded plate behind one caption.
 void Plate(Canvas& c, float x, float y, float w, float h, Color fill = ParseColor("#fffaf0"));
+// One portion of a board ingredient ("rice", "losos", ...) filling the box.
+void DrawIngredient(Canvas& c, const std::string& word, float x, float y, float w, float h);

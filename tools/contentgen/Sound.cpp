@@ -214,7 +214,7 @@ bool Voice(const std::string& path, const std::string& words, const std::string&
   std::string text;
   for (char ch : words) text += ch == '|' ? std::string(". ") : std::string(1, ch);
   std::string speed = r.Get("speed", "145"), voice = r.Get("voice", "en");
-  std::vector<std::string> args = {espeak, "-q", "-v", voice, "-s", speed, "-w", path, "--", text};
+  std::vector<std::string> args = {espeak, "-v", voice, "-s", speed, "-w", path, "--", text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -224,6 +224,7 @@ bool Voice(const std::string& path, const std::string& words, const std::string&
   if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(r.Where() + ": espeak-ng failed");
   }
+  if (access(path.c_str(), R_OK) != 0) throw std::runtime_error(r.Where() + ": espeak-ng wrote no file");
   return true;
 }
 

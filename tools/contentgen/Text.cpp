@@ -174,10 +174,13 @@ float TextWidth(const std::string& face, int size, const std::u32string& text) {
 
 void DrawText(Canvas& c, const std::string& face, int size, const std::u32string& text, float x,
               float baseline, Color color) {
-  int pen = static_cast<int>(std::lround(x));
-  int base = static_cast<int>(std::lround(baseline));
+  // On a scaled canvas the text is rendered at the scaled size.
+  float k = c.Scale();
+  int px = std::max(1, static_cast<int>(std::lround(size * k)));
+  int pen = static_cast<int>(std::lround(x * k));
+  int base = static_cast<int>(std::lround(baseline * k));
   for (char32_t ch : text) {
-    const GlyphBitmap& g = RenderGlyph(face, size, ch);
+    const GlyphBitmap& g = RenderGlyph(face, px, ch);
     for (int y = 0; y < g.rows; ++y) {
       for (int xx = 0; xx < g.width; ++xx) {
         float cov = g.coverage[static_cast<size_t>(y) * g.width + xx] / 255.f;
