@@ -1,3 +1,6 @@
 #pragma once
-// The game's start-up and shutdown; returns the process exit code.
+// The game's start-up and shutdown; returns the process exit code: 0 after
+// a normal run, 1 when the start-up stops early (the configuration cannot be
+// used, a pack file cannot be read, the engine does not start or another
+// copy runs), with a log line and nothing saved.
 int RunProgram();

@@ -1,0 +1,154 @@
+// The program entry on the headless engine with the sample content: the
+// early stops (exit code 1, a log line, nothing saved) and the order of a
+// whole start-up and shutdown.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/Font.h"
+#include "framework/ResourceFileRegistry.h"
+#include "framework/Sound.h"
+#include "game/rules/QuestionTable.h"
+#include "game/rules/RecipeTable.h"
+#include "game/screens/Program.h"
+#include "screens/ProgramSupport.h"
+
+using namespace program_test;
+
+namespace {
+
+struct EarlyStop {
+  const char* what;
+  // Runs in the run folder, the current folder.
+  std::function<void(HeadlessEngine*)> arrange;
+  const char* logged;
+};
+
+void PrintTo(const EarlyStop& row, std::ostream* out) { *out << row.what; }
+
+class EarlyStops : public ProgramRun, public ::testing::WithParamInterface<EarlyStop> {};
+
+std::string WithoutLocales(std::string config) {
+  const std::size_t from = config.find("<Locale "), to = config.rfind("</Locale>");
+  if (from != std::string::npos && to != std::string::npos && to > from)
+    config.erase(from, to + 9 - from);
+  return config;
+}
+
+TEST_P(EarlyStops, ExitWithOneALogLineAndNothingSaved) {
+  const EarlyStop& row = GetParam();
+  // A remembered profile must not be written back either.
+  WriteOptions(std::string("\x01\x00\x05\x05\x03\x00\x00\x00", 8));
+  const std::string options = ReadFileBytes(OptionsFile());
+  row.arrange(engine);
+
+  EXPECT_EQ(RunProgram(), 1);
+
+  EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
+  EXPECT_EQ(SavedFiles(), std::vector<std::string>{"Options.ls"});
+  EXPECT_FALSE(HgeRunning);
+  EXPECT_GE(FindLine(row.logged), 0) << ReadLogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EarlyStops,
+    ::testing::Values(
+        EarlyStop{"no configuration",
+                  [](HeadlessEngine*) { std::filesystem::remove("Config.xml"); },
+                  "ERROR    RunProgram: Can't read Config.xml"},
+        EarlyStop{"configuration not well formed",
+                  [](HeadlessEngine*) { WriteFileBytes("Config.xml", "<Game><Locale lang=\"en\">"); },
+                  "ERROR    RunProgram: Can't read Config.xml"},
+        EarlyStop{"configuration without a locale",
+                  [](HeadlessEngine*) {
+                    WriteFileBytes("Config.xml", WithoutLocales(ReadFileBytes("Config.xml")));
+                  },
+                  "ERROR    RunProgram: Can't read Config.xml"},
+        EarlyStop{"main pack missing",
+                  [](HeadlessEngine*) { std::filesystem::remove("Zemriku.pak"); },
+                  "ERROR    RunProgram: Can't read resource file - Zemriku.pak"},
+        EarlyStop{"locale pack is a folder",
+                  [](HeadlessEngine*) {
+                    std::filesystem::remove("English.pak");
+                    std::filesystem::create_directory("English.pak");
+                  },
+                  "ERROR    RunProgram: Can't read resource file - English.pak"},
+        EarlyStop{"engine starts in neither mode",
+                  [](HeadlessEngine* e) { e->FailInitiate(true, true); },
+                  "ERROR    CLEngine::Initialize: HGE init error!"}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+TEST_F(ProgramRun, NoConfigurationWritesNoSaveFolder) {
+  std::filesystem::remove("Config.xml");
+  EXPECT_EQ(RunProgram(), 1);
+  EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
+}
+
+// What the start-up has done by the first frame.
+struct StartState {
+  bool seen = false;
+  std::vector<std::pair<WString, std::uint32_t>> blocks;
+  std::vector<CLFont*> fonts;
+  bool styloHasGlyphs = false;
+  int musicVolume = -1, soundVolume = -1;
+  bool questionsRead = false, recipesNamed = false;
+  std::vector<std::uint32_t> sceneIds, subSceneIds;
+  bool windowed = false;
+};
+
+TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
+  // Cursor off, in a window, music 3, effects 4, no profile.
+  const std::string options("\x00\x00\x03\x04\x00\x00\x00\x00", 8);
+  WriteOptions(options);
+  StartState state;
+  engine->SetBeforeFrame([&](int frame) {
+    if (frame == 0) {
+      state.seen = true;
+      for (CLResourceFile* file : GetResourceFiles())
+        state.blocks.emplace_back(file->GetPath(), file->GetIndex());
+      state.fonts = FontRegistry;
+      state.styloHasGlyphs = StyloFont.Glyph(u'A').defined && GabriolaHlFont.Glyph(u'A').defined;
+      state.musicVolume = MusicVolume;
+      state.soundVolume = SoundVolume;
+      state.questionsRead = !QuestionTable[0].line1.empty();
+      state.recipesNamed = !RecipeTable[0].name.empty();
+      for (const auto& [id, scene] : SceneMap) state.sceneIds.push_back(id);
+      for (const auto& [id, scene] : SubSceneMap) state.subSceneIds.push_back(id);
+      state.windowed = engine->System_GetStateBool(EngineBoolState::Windowed);
+    }
+    if (frame == 1) engine->Close();
+  });
+
+  EXPECT_EQ(RunProgram(), 0);
+
+  ASSERT_TRUE(state.seen);
+  using Block = std::pair<WString, std::uint32_t>;
+  EXPECT_EQ(state.blocks, (std::vector<Block>{{u"Zemriku.pak", 0}, {u"English.pak", 0}}));
+  EXPECT_EQ(state.fonts, (std::vector<CLFont*>{&StyloFont, &GabriolaFont, &GabriolaHlFont}));
+  EXPECT_TRUE(state.styloHasGlyphs);
+  EXPECT_EQ(state.musicVolume, 3);
+  EXPECT_EQ(state.soundVolume, 4);
+  EXPECT_TRUE(state.questionsRead);
+  EXPECT_TRUE(state.recipesNamed);
+  EXPECT_TRUE(state.windowed);
+  EXPECT_EQ(state.subSceneIds, std::vector<std::uint32_t>{0});
+
+  // The shutdown: packs closed, options written back, engine freed.
+  EXPECT_TRUE(GetResourceFiles().empty());
+  EXPECT_FALSE(HgeRunning);
+  EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
+  EXPECT_EQ(SavedFiles(), std::vector<std::string>{"Options.ls"});
+  const int created = FindLine("INFO     CLEngine::Initialize: Window Created");
+  const int opened = FindLine("INFO     CLEngine::FrameFunc: Opening scene - 1", created);
+  const int freed = FindLine("INFO     CLEngine::Free: Freeing Scenes", opened);
+  EXPECT_GE(created, 0);
+  EXPECT_GT(opened, created);
+  EXPECT_GT(freed, opened) << ReadLogText();
+}
+
+}  // namespace
