@@ -18,84 +18,15 @@
 #include <vector>
 
 #include "engine/render/ImageDecoder.h"
-#include "framework/LNonCachedFile.h"
-#include "framework/ResourcePackFormat.h"
 #include "framework/WString.h"
 #include "framework/XMLConfig.h"
 #include "support/TempDir.h"
+#include "tools/ContentSet.h"
 
 namespace fs = std::filesystem;
+using namespace content_test;
 
 namespace {
-
-const fs::path RunDir = fs::path(ZEMRIKU_BINARY_DIR) / "run";
-const fs::path StageDir = fs::path(ZEMRIKU_BINARY_DIR) / "content-stage";
-const fs::path SourceDir = ZEMRIKU_SOURCE_DIR;
-
-struct Resource {
-  std::string pack;  // "main" or "locale"
-  uint32_t block = 0;
-  uint32_t type = 0;
-  std::string bytes;
-};
-
-struct Pack {
-  uint32_t blockCount = 0;
-  std::vector<std::vector<std::string>> names;  // per block, in directory order
-};
-
-void ReadPack(const fs::path& path, const std::string& label, Pack& pack, std::multimap<std::string, Resource>& all) {
-  LNonCachedFile file;
-  ASSERT_TRUE(file.Open(Utf8ToWString(path.string()), LNonCachedFile::ModeRead)) << path;
-  for (uint32_t index = 0;; ++index) {
-    PackBlock block;
-    PackBlockStatus status = ReadPackBlock(file, index, block);
-    if (status == PackBlockStatus::NoSuchBlock) break;
-    ASSERT_EQ(status, PackBlockStatus::Ok) << path << " block " << index << ": " << WStringToUtf8(block.problem);
-    pack.blockCount = block.blockCount;
-    WString problem;
-    std::vector<std::string> names;
-    for (const PackDirectoryEntry& e : ReadPackDirectory(block, &problem)) {
-      ASSERT_TRUE(PackEntryFitsData(block, e));
-      std::string name = NarrowString(e.name);
-      names.push_back(name);
-      const char* data = reinterpret_cast<const char*>(block.inflated.get()) + block.dataOffset + e.offset;
-      all.emplace(name, Resource{label, index, e.type, std::string(data, e.size)});
-    }
-    ASSERT_TRUE(problem.empty()) << WStringToUtf8(problem);
-    pack.names.push_back(names);
-  }
-}
-
-// The whole set, read once per test process.
-struct ContentSet {
-  Pack main, locale;
-  std::multimap<std::string, Resource> all;
-  bool configOk = false;
-
-  static const ContentSet& Get() {
-    static ContentSet set = [] {
-      ContentSet s;
-      ReadPack(RunDir / "Zemriku.pak", "main", s.main, s.all);
-      ReadPack(RunDir / "English.pak", "locale", s.locale, s.all);
-      s.configOk = CLXMLConfig::Initialize(Utf8ToWString((RunDir / "Config.xml").string()));
-      return s;
-    }();
-    return set;
-  }
-  const Resource* Find(const std::string& name) const {
-    auto it = all.find(name);
-    return it == all.end() ? nullptr : &it->second;
-  }
-  bool HasVoices() const { return Find("/Epigraph/Pre") != nullptr; }
-};
-
-uint32_t Word(const std::string& s, size_t at) {
-  return PackWord(reinterpret_cast<const uint8_t*>(s.data()) + at);
-}
-uint16_t Half(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8));
-}
 
 struct Glyph {
   uint32_t code, page;
@@ -368,6 +299,20 @@ const TextRule TextRules[] = {
     {"powerup_cost", 0, 0, "/Fonts/Stylo", 650, false, false},
     {"menu_win", 2, 2, "/Fonts/Stylo", 960, false, false},
     {"menu_loose", 1, 1, "/Fonts/Stylo", 960, false, false},
+    // Item names: tooltips in Gabriola at 0.7 (454 wide), recipe names also
+    // as cookbook rows in Stylo at 0.4.
+    {"sushi", 0, 29, "/Fonts/Gabriola", 648, false, false},
+    {"sushi", 0, 29, "/Fonts/Stylo", 1342, false, false},
+    {"ingr", 0, 11, "/Fonts/Gabriola", 648, false, false},
+    {"papr", 0, 2, "/Fonts/Gabriola", 648, false, false},
+    {"inst", 0, 1, "/Fonts/Gabriola", 648, false, false},
+    // The question window: 596 px per line, answers after "- ".
+    {"quest_q0", 0, 49, "/Fonts/GabriolaHl", 596, false, false},
+    {"quest_q1", 0, 49, "/Fonts/GabriolaHl", 596, false, true},
+    {"quest_a0", 0, 49, "/Fonts/Gabriola", 582, false, false},
+    {"quest_a1", 0, 49, "/Fonts/Gabriola", 582, false, false},
+    {"quest_a2", 0, 49, "/Fonts/Gabriola", 582, false, false},
+    {"quest_a3", 0, 49, "/Fonts/Gabriola", 582, false, false},
 };
 
 std::vector<WString> SplitLines(const WString& text) {
@@ -709,6 +654,31 @@ TEST(ContentTest, EveryLocalisationKeyTheCodeUsesExists) {
 
 // The generator run again gives the same bytes (voices aside, which come
 // from an outside program).
+// The pack tool lists both packs (it reads them with the game's reader).
+TEST(ContentTest, PackToolListsThePacks) {
+  const ContentSet& set = ContentSet::Get();
+  TempDir dir;
+  for (const char* pack : {"Zemriku.pak", "English.pak"}) {
+    std::string out = dir.str() + "/list.txt";
+    std::string command = std::string("'") + ZEMPACK_PATH + "' list '" + (RunDir / pack).string() + "' >'" + out + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::stringstream lines(ReadFileBytes(out));
+    std::string line;
+    size_t listed = 0;
+    while (std::getline(lines, line)) {
+      std::vector<std::string> cols;
+      std::stringstream ls(line);
+      std::string col;
+      while (std::getline(ls, col, '\t')) cols.push_back(col);
+      if (cols.size() < 2 || cols[0] == "block") continue;
+      EXPECT_NE(set.Find(cols[1]), nullptr) << cols[1];
+      ++listed;
+    }
+    EXPECT_GT(listed, 0u) << pack;
+  }
+}
+
 TEST(ContentTest, GeneratorIsDeterministic) {
   TempDir dir;
   std::string command = std::string("'") + CONTENTGEN_PATH + "' --no-voices --jobs 4 --content '" +

@@ -165,7 +165,8 @@ ZEM_PAINTER(diary) {
   c.Clear(ParseColor("#6b4428"));
   Style paper;
   paper.fill = Paint{Paint::Radial, ParseColor("#fdf6e6"), ParseColor("#f1dfbd"), 200, 700, 512, 384};
-  c.RoundRect(24, 16, W - 48, H - 32, 12, paper);
+  // The paper reaches the lower left corner, where the hint line goes.
+  c.RoundRect(6, 6, W - 12, H - 12, 12, paper);
   c.Stroke({W / 2, 20, W / 2, H - 20}, 3, WithAlpha(ParseColor("#b08a5a"), 0.5f));
   for (float y = 150; y < H - 70; y += 44) {
     c.Stroke({60, y, W / 2 - 30, y}, 1.2f, WithAlpha(ParseColor("#a9c6e2"), 0.8f));
