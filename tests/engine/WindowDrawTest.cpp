@@ -1,7 +1,6 @@
 // The same sprites drawn headless and in a real window (under the virtual
 // display the test command provides): the window, captured from the X
 // server, shows what the headless frame holds.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,21 +81,6 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-// The GL driver that SDL's renderer loads keeps a few blocks to the end,
-// and is unloaded with the window, so the leak checker could not even name
-// it. Keeping the driver loaded lets the suppression list recognise it.
-void PinGlDrivers() {
-  std::ifstream maps("/proc/self/maps");
-  std::set<std::string> pinned;
-  std::string line;
-  while (std::getline(maps, line)) {
-    const size_t at = line.find('/');
-    if (at == std::string::npos || line.find("_dri.so", at) == std::string::npos) continue;
-    const std::string path = line.substr(at);
-    if (pinned.insert(path).second) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-}
-
 TEST(WindowDraw, WindowShowsWhatTheHeadlessFrameHolds) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
@@ -120,7 +102,6 @@ TEST(WindowDraw, WindowShowsWhatTheHeadlessFrameHolds) {
   Hge->System_SetStateString(EngineStringState::Title, title16.c_str());
   Hge->System_SetStateBool(EngineBoolState::Windowed, true);
   ASSERT_TRUE(Hge->System_Initiate());
-  PinGlDrivers();
 
   TempDir dir;
   const std::string shot = dir.str() + "/window.png";
