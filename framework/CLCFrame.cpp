@@ -1,6 +1,9 @@
 #include "framework/CLCFrame.h"
 
-void CLCFrame::AddChild(CLComponent* child) { children_.push_back(child); }
+void CLCFrame::AddChild(CLComponent* child) {
+  children_.push_back(child);
+  child->SetParent(this);
+}
 
 void CLCFrame::Initialize() {
   CLComponent::Initialize();

@@ -22,7 +22,7 @@ class CLCFrame : public CLComponent {
   virtual void DisableEvents();
   virtual bool AreEventsEnabled();
 
-  // Appends a child (no check for duplicates).
+  // Appends a child (no check for duplicates) and makes this frame its parent.
   void AddChild(CLComponent* child);
   const std::vector<CLComponent*>& GetChildren() const { return children_; }
 

@@ -77,6 +77,22 @@ bool CLComponent::IsPointInside(float px, float py) {
 
 bool CLComponent::IsMouseOver() { return IsPointInside(MouseX, MouseY); }
 
+PointF CLComponent::GetScreenPosition() {
+  PointF position = GetPosition();
+  for (CLComponent* frame = parent_; frame; frame = frame->GetParent()) {
+    position.x += frame->GetX();
+    position.y += frame->GetY();
+  }
+  return position;
+}
+
+bool CLComponent::IsMouseOverOnScreen() {
+  // The inside test works on the stored (relative) rectangle, so the
+  // parents' offsets come off the pointer instead.
+  const PointF screen = GetScreenPosition();
+  return IsPointInside(MouseX - (screen.x - x_), MouseY - (screen.y - y_));
+}
+
 void CLComponent::OnEvent(CLEvent) {}
 
 float CLComponent::GetX() { return x_; }

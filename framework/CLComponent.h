@@ -67,6 +67,18 @@ class CLComponent {
   std::int32_t GetUpdateCount() const { return updates_; }
   std::int32_t GetDrawCount() const { return draws_; }
 
+  // The frame that holds this component (CLCFrame::AddChild sets it), or
+  // null for a component of a scene.
+  CLComponent* GetParent() const { return parent_; }
+  void SetParent(CLComponent* parent) { parent_ = parent; }
+  // The offsets of the enclosing frames added up: where the rectangle lies
+  // on the screen. Not meant for use inside a frame's Draw, which moves its
+  // children to screen coordinates for the time of their own Draw.
+  PointF GetScreenPosition();
+  // IsPointInside at this frame's MouseX, MouseY, measured against the
+  // rectangle on the screen: the widgets use it where they poll the pointer.
+  bool IsMouseOverOnScreen();
+
   // The checks of the base operations, for overrides that replace them
   // (the messages always name CLComponent).
   void CheckCanInitialize() const;
@@ -81,6 +93,7 @@ class CLComponent {
   bool visible_ = true;
   std::uint8_t alpha_ = 255;
   ComponentState state_ = StateUninitialized;
+  CLComponent* parent_ = nullptr;
 };
 
 // The mouse dispatch of scenes and frames: each component in list order gets
