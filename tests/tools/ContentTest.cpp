@@ -237,6 +237,9 @@ TEST(ContentTest, FontsCoverTheRequiredRanges) {
   // The epigraph's five trailing blanks at 0.35 must push the last letter no
   // further than the screen's edge from x 1040.
   EXPECT_GE(stylo.width[' '], 10);
+  // The name field shifts by 4 px while its caret shows: a caret of about
+  // 12.7 px at 0.63 keeps a centred name still.
+  EXPECT_NEAR(stylo.width['|'], 12.7, 1.0);
   // The highlight font is the plain one with a halo: the same cells.
   const ContentSet& set = ContentSet::Get();
   const Resource* plain = set.Find("/Fonts/Gabriola");

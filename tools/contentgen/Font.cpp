@@ -41,6 +41,11 @@ CellImage RenderCell(const FontSpec& spec, char32_t code, bool* exists) {
   int shift = g.width > 0 ? std::max(0, -g.left) : 0;
   int right = g.width > 0 ? g.left + shift + g.width : 0;
   cell.w = std::max(g.advance + shift, right);
+  auto fixed = spec.widths.find(code);
+  if (fixed != spec.widths.end() && fixed->second >= g.width) {
+    cell.w = fixed->second;
+    shift = (cell.w - g.width) / 2 - g.left;
+  }
   cell.h = spec.line;
   cell.alpha.assign(static_cast<size_t>(cell.w) * cell.h, 0.f);
   for (int y = 0; y < g.rows; ++y) {

@@ -5,6 +5,7 @@
 // baseline at the same height, white with the coverage as alpha, so the
 // game can draw cells edge to edge without offsets.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct FontSpec {
   int gutter = 3;         // transparent pixels between cells and at the edges
   float glow = 0;         // > 0: a soft halo of this strength in the alpha
   std::vector<char32_t> codes;  // wanted characters, any order
+  // Cells of a fixed width for some characters, the glyph centred in them.
+  std::map<char32_t, int> widths;
 };
 
 struct GlyphCell {

@@ -226,6 +226,13 @@ int Run(const Options& opt) {
     spec.gutter = static_cast<int>(r.Num("gutter", 3));
     spec.glow = r.Num("glow", 0);
     spec.codes = coverage;
+    // widths="|:13 x:20": fixed cell widths for single characters.
+    std::istringstream fixed(r.Get("widths"));
+    for (std::string item; fixed >> item;) {
+      std::u32string ch = DecodeUtf8(item.substr(0, item.rfind(':')));
+      if (ch.size() != 1 || item.rfind(':') == std::string::npos) throw std::runtime_error(r.Where() + ": bad widths item " + item);
+      spec.widths[ch[0]] = std::stoi(item.substr(item.rfind(':') + 1));
+    }
     Entry table;
     table.name = r.name;
     table.type = 3;
