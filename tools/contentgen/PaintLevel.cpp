@@ -33,16 +33,24 @@ void DragonCoin(Canvas& c, float cx, float cy, float rr) {
   ring.line = ParseColor("#b07a22");
   ring.lineWidth = std::max(1.f, rr * 0.06f);
   c.Ellipse(cx, cy, rr * 0.78f, rr * 0.78f, ring);
-  // The dragon: a curled body with a head.
+  // The dragon: a winding body, a head with horns, spikes along its back.
+  Color stamp = ParseColor("#a3641c");
   std::vector<float> body;
-  for (int i = 0; i <= 14; ++i) {
-    float a = 0.6f + i * 0.38f;
-    float d = rr * (0.48f - i * 0.018f);
-    body.push_back(cx + std::cos(a) * d);
-    body.push_back(cy + std::sin(a) * d);
+  for (int i = 0; i <= 16; ++i) {
+    float t = i / 16.f;
+    body.push_back(cx - rr * 0.5f + t * rr * 0.85f);
+    body.push_back(cy + rr * 0.12f + std::sin(t * 6.2832f) * rr * 0.2f);
   }
-  c.Stroke(body, std::max(1.5f, rr * 0.16f), ParseColor("#a3641c"));
-  c.Ellipse(body[0] + rr * 0.06f, body[1] - rr * 0.02f, rr * 0.14f, rr * 0.11f, Flat(ParseColor("#a3641c"), 0));
+  c.Stroke(body, std::max(1.5f, rr * 0.14f), stamp);
+  for (int i = 2; i < 15; i += 4) {
+    float x = body[2 * i], y = body[2 * i + 1];
+    c.Polygon({x - rr * 0.05f, y - rr * 0.05f, x, y - rr * 0.17f, x + rr * 0.05f, y - rr * 0.05f}, Flat(stamp, 0));
+  }
+  float hx = body[32] + rr * 0.08f, hy = body[33] - rr * 0.12f;
+  c.Ellipse(hx, hy, rr * 0.15f, rr * 0.12f, Flat(stamp, 0));
+  c.Polygon({hx - rr * 0.08f, hy - rr * 0.08f, hx - rr * 0.16f, hy - rr * 0.3f, hx, hy - rr * 0.1f}, Flat(stamp, 0));
+  c.Polygon({hx + rr * 0.02f, hy - rr * 0.1f, hx + rr * 0.04f, hy - rr * 0.32f, hx + rr * 0.1f, hy - rr * 0.08f}, Flat(stamp, 0));
+  c.Ellipse(hx + rr * 0.04f, hy - rr * 0.02f, rr * 0.035f, rr * 0.035f, Flat(ParseColor("#ffe08a"), 0));
 }
 
 void Cloud(Canvas& c, float x, float y, float w, float h, Color fill) {

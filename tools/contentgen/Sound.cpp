@@ -49,7 +49,6 @@ float NoteHz(const std::string& n) {
   return 440.f * std::pow(2.f, (midi - 69) / 12.f);
 }
 
-std::vector<std::string> Split(const std::string& s) { return Tokenize(s); }
 
 // A soft plucked tone: a few harmonics under an exponential decay.
 void AddTone(std::vector<float>& buf, size_t start, float hz, float seconds, float decay, float gain,
@@ -114,7 +113,7 @@ bool WriteWav(const std::string& path, const std::vector<float>& buf) {
 }
 
 std::vector<float> Chime(const Recipe& r) {
-  std::vector<std::string> notes = Split(r.Get("notes", "C5"));
+  std::vector<std::string> notes = Tokenize(r.Get("notes", "C5"));
   float step = r.Num("step", 0.08f), decay = r.Num("decay", 0.3f);
   float length = r.Num("length", step * notes.size() + decay * 4);
   bool loop = r.Get("loop") == "1";
