@@ -15,6 +15,8 @@
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
 #include "game/rules/SaveFiles.h"
+#include "game/screens/CSceneLoading.h"
+#include "game/screens/CSceneSplash.h"
 #include "game/screens/LoadingWorker.h"
 #include "game/screens/PortalShortcut.h"
 #include "game/screens/ProgramScenes.h"
@@ -73,6 +75,8 @@ int RunProgram() {
   GabriolaHlFont.Setup(u"/Fonts/GabriolaHl");
 
   RegisterProgramScenes();
+  SplashScene.Initialize();
+  LoadingScene.Initialize();
   CLEngine::Start();
 
   // The window may close while the worker still reads packs and fills

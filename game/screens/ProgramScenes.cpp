@@ -2,6 +2,8 @@
 
 #include "framework/CLEngine.h"
 #include "framework/CLScene.h"
+#include "game/screens/CSceneLoading.h"
+#include "game/screens/CSceneSplash.h"
 
 // Where the scenes still to come belong:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
@@ -11,7 +13,7 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene};
   return scenes;
 }
 

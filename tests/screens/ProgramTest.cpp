@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "framework/Font.h"
+#include "framework/SceneId.h"
 #include "framework/ResourceFileRegistry.h"
 #include "framework/Sound.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
+#include "game/screens/LoadingWorker.h"
 #include "game/screens/Program.h"
+#include "game/screens/ProgramScenes.h"
+#include "screens/LoadingGate.h"
 #include "screens/ProgramSupport.h"
 
 using namespace program_test;
@@ -136,6 +141,7 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_TRUE(state.questionsRead);
   EXPECT_TRUE(state.recipesNamed);
   EXPECT_TRUE(state.windowed);
+  EXPECT_EQ(state.sceneIds, (std::vector<std::uint32_t>{0, 1, 9}));
   EXPECT_EQ(state.subSceneIds, std::vector<std::uint32_t>{0});
 
   // The shutdown: packs closed, options written back, engine freed.
@@ -149,6 +155,51 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_GE(created, 0);
   EXPECT_GT(opened, created);
   EXPECT_GT(freed, opened) << ReadLogText();
+}
+
+// What the worker saw once it could go on after the window had closed.
+struct AfterClose {
+  std::size_t blocks = 0;
+  bool optionsWritten = true;
+  bool engineRunning = false;
+};
+AfterClose SeenAfterClose;
+std::filesystem::path OptionsPath;
+
+TEST_F(ProgramRun, ClosingDuringLoadingWaitsForTheWorker) {
+  static LoadingGate gate;
+  OptionsPath = OptionsFile();
+  gate.afterOpen = [] {
+    SeenAfterClose.blocks = GetResourceFiles().size();
+    SeenAfterClose.optionsWritten = std::filesystem::exists(OptionsPath);
+    SeenAfterClose.engineRunning = HgeRunning;
+  };
+  LoadingWorkerScenes().push_back(&gate);
+  std::thread opener;
+  engine->SetBeforeFrame([&](int) {
+    if (CurrentSceneId != static_cast<std::uint32_t>(SceneId::Loading) || !gate.started.load() ||
+        opener.joinable())
+      return;
+    engine->Close();
+    // Time enough for a shutdown that did not wait to close the packs,
+    // save and free the engine.
+    opener = std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      gate.Open();
+    });
+  });
+
+  EXPECT_EQ(RunProgram(), 0);
+  opener.join();
+
+  EXPECT_EQ(SeenAfterClose.blocks, 4u);
+  EXPECT_FALSE(SeenAfterClose.optionsWritten);
+  EXPECT_TRUE(SeenAfterClose.engineRunning);
+  // Then the whole shutdown ran: a first run's options are saved.
+  EXPECT_EQ(ReadFileBytes(OptionsFile()), std::string("\x01\x01\x09\x0a\x00\x00\x00\x00", 8));
+  EXPECT_TRUE(GetResourceFiles().empty());
+  EXPECT_FALSE(HgeRunning);
+  EXPECT_GE(FindLine("INFO     CLEngine::FrameFunc: Opening scene - 9"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,224 @@
+// The game's start-up with the full sample content, each run in a fresh
+// process (this program started again as a child), on the headless engine:
+// from the process start to the first frame drawn, the loading worker's own
+// time (block 1 of both packs and every scene it initialises), and from the
+// process start to the worker's completion with no start logo (the title's
+// 52 steps only). Run it from anywhere: it finds the sample content in the
+// build folder and keeps the saves in scratch folders.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/EngineFactory.h"
+#include "engine/headless/HeadlessEngine.h"
+#include "framework/CLEngine.h"
+#include "framework/Font.h"
+#include "framework/ResourceFileRegistry.h"
+#include "framework/XMLConfig.h"
+#include "game/rules/SaveFiles.h"
+#include "game/screens/LoadingWorker.h"
+#include "game/screens/Program.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ResultFd = 3;
+
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+[[noreturn]] void Report(std::int64_t value) {
+  const std::string line = std::to_string(value) + "\n";
+  if (write(ResultFd, line.data(), line.size()) < 0) _exit(2);
+  _exit(0);  // no shutdown: only the start-up is measured
+}
+
+// --- the child ------------------------------------------------------------
+
+HeadlessEngine* HeadlessBackend() {
+  CLEngine::UseBackend(EngineBackend::Headless);
+  auto* engine = dynamic_cast<HeadlessEngine*>(CreateGameEngine(EngineBackend::Headless));
+  if (!engine) _exit(3);
+  engine->SetFrameLimit(20000);
+  return engine;
+}
+
+// The monotonic time once the first frame has been drawn.
+[[noreturn]] void FirstFrameChild() {
+  HeadlessBackend()->SetBeforeFrame([](int frame) {
+    if (frame == 1) Report(NowNs());
+  });
+  RunProgram();
+  _exit(4);
+}
+
+// The monotonic time once the worker has set its flag.
+[[noreturn]] void LoadingDoneChild() {
+  HeadlessBackend();
+  std::thread([] {
+    while (!LoadingDone.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    Report(NowNs());
+  }).detach();
+  RunProgram();
+  _exit(4);
+}
+
+// The worker's own time, after the program's start-up steps up to the loop.
+[[noreturn]] void WorkerChild() {
+  HeadlessBackend();
+  if (!CLXMLConfig::Initialize(u"Config.xml")) _exit(5);
+  InitSaveFolders();
+  if (!CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", true, 1024, 768, 1024, 768))
+    _exit(5);
+  OpenResourceFile(CLXMLConfig::GetMainResourceFile(), 0);
+  OpenResourceFile(CLXMLConfig::GetLocaleResourceFile(), 0);
+  StyloFont.Setup(u"/Fonts/Stylo");
+  GabriolaFont.Setup(u"/Fonts/Gabriola");
+  GabriolaHlFont.Setup(u"/Fonts/GabriolaHl");
+  const std::int64_t start = NowNs();
+  StartLoadingWorker();
+  WaitForLoadingWorker();
+  Report(NowNs() - start);
+}
+
+// --- the parent -------------------------------------------------------------
+
+fs::path SampleRun() { return fs::path(ZEMRIKU_BINARY_DIR) / "run"; }
+
+struct Scratch {
+  Scratch() {
+    char pattern[] = "/tmp/zemriku-bench-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// A run folder over the sample packs whose configuration has no start logo.
+const fs::path& TitleOnlyRun() {
+  static Scratch scratch;
+  static const bool made = [] {
+    std::ifstream in(SampleRun() / "Config.xml");
+    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = config.find("when=\"start\"")) != std::string::npos;)
+      config.replace(at, 12, "when=\"never\"");
+    std::ofstream(scratch.path / "Config.xml") << config;
+    for (const char* pack : {"Zemriku.pak", "English.pak"})
+      fs::create_symlink(SampleRun() / pack, scratch.path / pack);
+    return true;
+  }();
+  (void)made;
+  return scratch.path;
+}
+
+// Starts this program as a child in `folder`; its report, in ns from the
+// process start for `fromStart`, else as it gave it. -1 when it failed.
+double RunChild(const char* mode, const fs::path& folder, bool fromStart) {
+  Scratch user;
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + (user.path / "data").string(),
+                                  "XDG_RUNTIME_DIR=" + user.path.string(), "HOME=" + user.path.string(),
+                                  "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string self = fs::read_symlink("/proc/self/exe").string(), flag = "--startup-child";
+  std::string modeArg = mode;
+  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag.c_str()), modeArg.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The read end may hold the report's number itself: closed first.
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], ResultFd);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (quiet >= 0) posix_spawn_file_actions_adddup2(&actions, quiet, STDERR_FILENO);
+  pid_t child = 0;
+  const std::int64_t start = NowNs();
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (quiet >= 0) close(quiet);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  if (spawned == 0) waitpid(child, &status, 0);
+  if (spawned != 0 || text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s: spawn %d, status %d, report '%s'\n", mode, spawned, status, text.c_str());
+    return -1;
+  }
+  const double value = std::stod(text);
+  return fromStart ? value - static_cast<double>(start) : value;
+}
+
+void Measure(benchmark::State& state, const char* mode, const fs::path& folder, bool fromStart) {
+  if (!fs::exists(SampleRun() / "Zemriku.pak")) {
+    state.SkipWithError("no sample content: build the content target first");
+    return;
+  }
+  for (auto _ : state) {
+    const double ns = RunChild(mode, folder, fromStart);
+    if (ns < 0) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    state.SetIterationTime(ns / 1e9);
+  }
+}
+
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  Measure(state, "first-frame", SampleRun(), true);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadingWorker(benchmark::State& state) { Measure(state, "worker", SampleRun(), false); }
+BENCHMARK(BM_LoadingWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ProcessStartToLoadingDoneTitleOnly(benchmark::State& state) {
+  Measure(state, "loading-done", TitleOnlyRun(), true);
+}
+BENCHMARK(BM_ProcessStartToLoadingDoneTitleOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0) {
+    const std::string mode = argv[2];
+    if (mode == "first-frame") FirstFrameChild();
+    if (mode == "worker") WorkerChild();
+    if (mode == "loading-done") LoadingDoneChild();
+    return 6;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,237 @@
+// The real game on the virtual display with the sample content, as a player
+// starts it: the splash logo, the title and the loading scene show, the
+// window is closed with the keyboard, the game exits 0 and saves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "screens/ProgramSupport.h"
+#include "support/Desktop.h"
+
+using namespace program_test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Sum() const { return r + g + b; }
+};
+
+// One picture of the whole display.
+class Screenshot {
+ public:
+  bool Take(const std::string& scratch) {
+    const std::string file = scratch + "/shot.rgb";
+    if (std::system(("import -window root -depth 8 rgb:'" + file + "' >/dev/null 2>&1").c_str()) != 0)
+      return false;
+    bytes_ = ReadFileBytes(file);
+    width_ = std::stoi(CommandOutput("xwininfo -root | sed -n 's/.*Width: //p'"));
+    return width_ > 0 && bytes_.size() % (3u * width_) == 0 && !bytes_.empty();
+  }
+  Rgb At(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 3;
+    if (x < 0 || y < 0 || x >= width_ || at + 2 >= bytes_.size()) return {};
+    auto u = [&](std::size_t i) { return static_cast<unsigned char>(bytes_[i]); };
+    return {u(at), u(at + 1), u(at + 2)};
+  }
+
+ private:
+  std::string bytes_;
+  int width_ = 0;
+};
+
+// The game as a child process in the sample run folder, with its user
+// folders in scratch space.
+class Game {
+ public:
+  explicit Game(const ScratchUserFolders& users) {
+    const std::string data = users.data.str(), runtime = users.runtime.str(), home = home_.str();
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home, "XDG_DATA_HOME=" + data,
+                                    "XDG_RUNTIME_DIR=" + runtime, "PATH=" + path,
+                                    "SDL_AUDIODRIVER=dummy"};
+    // The virtual display may want its authority file.
+    if (const char* xauthority = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + xauthority);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string folder = SampleRunFolder().string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+      if (chdir(folder.c_str()) == 0)
+        execle(ZEMRIKU_GAME_PATH, ZEMRIKU_GAME_PATH, static_cast<char*>(nullptr), envp.data());
+      _exit(127);
+    }
+  }
+  ~Game() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status once the game has ended within the time, else -1.
+  int WaitForExit(std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      if (!Running()) return exitStatus_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+  bool Running() {
+    if (exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return false;
+    }
+    return true;
+  }
+  int ExitStatus() const { return exitStatus_; }
+  bool Exited() const { return exited_; }
+
+ private:
+  TempDir home_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitStatus_ = -1;
+};
+
+std::string WaitForWindow(Game& game) {
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < end && game.Running()) {
+    const std::string window = FindWindowByClass("Zemriku");
+    if (!window.empty()) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return "";
+}
+
+// Closes the game as a player does from the keyboard (the virtual display
+// has no window manager to close it), asking again until it has ended; its
+// exit status, or -1 when it did not end.
+int CloseAndWait(Game& game, const std::string& window) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (!game.Running()) return game.ExitStatus();
+    if (!FindWindowByClass("Zemriku").empty()) {
+      Xdo("windowfocus --sync " + window);
+      Xdo("key alt+F4");
+    }
+    const int status = game.WaitForExit(std::chrono::seconds(1));
+    if (status >= 0) return status;
+  }
+  return game.WaitForExit(std::chrono::seconds(10));
+}
+
+// The run's log as UTF-8 (one log file per run in a fresh data folder).
+std::string RunLog(const ScratchUserFolders& users) {
+  const fs::path logs = users.data.path() / "Lorvane Games" / "Zemriku" / "Logs";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(logs, ec)) {
+    const std::string bytes = ReadFileBytes(entry.path());
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return WStringToUtf8(units);
+  }
+  return "";
+}
+
+fs::path OptionsFile(const ScratchUserFolders& users) {
+  return users.data.path() / "Lorvane Games" / "Zemriku" / "Save" / "Options.ls";
+}
+
+class GameEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  }
+  ScratchUserFolders users;
+  TempDir scratch;
+};
+
+TEST_F(GameEndToEnd, ShowsTheLogoTitleAndLoadingThenClosesCleanly) {
+  DesktopLock desktop;
+  // In a window (the virtual display has no window manager to make a
+  // full-screen window cover it).
+  fs::create_directories(OptionsFile(users).parent_path());
+  WriteFileBytes(OptionsFile(users), std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
+  Game game(users);
+  const std::string window = WaitForWindow(game);
+  ASSERT_FALSE(window.empty()) << "no game window";
+  const std::string where = CommandOutput("xdotool getwindowgeometry --shell " + window);
+  auto field = [&](const char* name) {
+    const std::size_t at = where.find(name);
+    return at == std::string::npos ? 0 : std::stoi(where.substr(at + std::strlen(name)));
+  };
+  const int left = field("X="), top = field("Y=");
+
+  // Pictures until the loading scene has opened (and a little more).
+  bool sawLogo = false, sawTitleAfterLogo = false;
+  Clock::time_point loadingSeen{};
+  const auto end = Clock::now() + std::chrono::seconds(40);
+  while (Clock::now() < end && game.Running()) {
+    Screenshot shot;
+    if (!shot.Take(scratch.str())) continue;
+    auto at = [&](int x, int y) { return shot.At(left + x, top + y); };
+    const Rgb corner = at(990, 740), banner = at(40, 100), middle = at(480, 290);
+    // The logo: on black, with the light middle of the sample company logo.
+    if (corner.Sum() < 30 && at(30, 30).Sum() < 30 && middle.Sum() > 450) sawLogo = true;
+    // The title: its light floor bottom right and its red banners top left.
+    if (sawLogo && corner.r > 120 && corner.r >= corner.b && banner.r > 60 &&
+        banner.r > 2 * banner.g)
+      sawTitleAfterLogo = true;
+    if (loadingSeen == Clock::time_point{} &&
+        RunLog(users).find("CLEngine::FrameFunc: Opening scene - 9") != std::string::npos)
+      loadingSeen = Clock::now();
+    if (loadingSeen != Clock::time_point{} && Clock::now() - loadingSeen > std::chrono::seconds(1))
+      break;
+  }
+  EXPECT_TRUE(sawLogo);
+  EXPECT_TRUE(sawTitleAfterLogo);
+  EXPECT_NE(loadingSeen, Clock::time_point{}) << RunLog(users);
+
+  // Scenes still to come may keep the game going: close it then.
+  EXPECT_EQ(CloseAndWait(game, window), 0) << RunLog(users);
+  EXPECT_EQ(ReadFileBytes(OptionsFile(users)), std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
+}
+
+TEST_F(GameEndToEnd, AFirstRunClosedOnTheSplashSavesItsOptions) {
+  DesktopLock desktop;
+  Game game(users);
+  const std::string window = WaitForWindow(game);
+  ASSERT_FALSE(window.empty()) << "no game window";
+  EXPECT_EQ(CloseAndWait(game, window), 0) << RunLog(users);
+
+  // A first run: cursor on, full screen, music 9, effects 10, no profile.
+  EXPECT_EQ(ReadFileBytes(OptionsFile(users)), std::string("\x01\x01\x09\x0a\x00\x00\x00\x00", 8));
+  const std::string log = RunLog(users);
+  std::size_t at = 0;
+  for (const char* line :
+       {"INFO     CLEngine::Initialize: Window Created", "INFO     CLEngine::FrameFunc: Opening scene - 1",
+        "INFO     CLEngine::FrameFunc: Opening null subscene", "INFO     CLEngine::Free: Freeing Scenes",
+        "INFO     CLEngine::Free: Freeing SubScenes"}) {
+    at = log.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+    if (at == std::string::npos) break;
+  }
+  EXPECT_EQ(log.find("Opening scene - 9"), std::string::npos);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+}  // namespace
