@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -551,17 +551,46 @@ std::string Format(const std::string& pattern, const std::string& value) {
   std::stringstream ss(value);
   std::string part;
   while (std::getline(ss, part, '|')) parts.push_back(part);
-  static const std::regex conv("%(0?\\d*)[sd]");
   std::string out;
   size_t k = 0;
-  auto begin = std::sregex_iterator(pattern.begin(), pattern.end(), conv);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it) {
-    out += pattern.substr(last, it->position() - last);
-    out += k < parts.size() ? parts[k++] : "?";
-    last = it->position() + it->length();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    size_t end = i + 1;
+    while (pattern[i] == '%' && end < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[end]))) ++end;
+    if (pattern[i] == '%' && end < pattern.size() && (pattern[end] == 's' || pattern[end] == 'd')) {
+      out += k < parts.size() ? parts[k++] : "?";
+      i = end;
+    } else {
+      out += pattern[i];
+    }
   }
-  return out + pattern.substr(last);
+  return out;
+}
+
+// The contents of every string literal ("...", u"...") in the code.
+std::vector<std::string> StringLiterals(const std::string& code) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == '\'') {
+      for (++i; i < code.size() && code[i] != '\''; ++i) {
+        if (code[i] == '\\') ++i;
+      }
+    } else if (code[i] == '"') {
+      std::string text;
+      for (++i; i < code.size() && code[i] != '"'; ++i) {
+        if (code[i] == '\\' && i + 1 < code.size()) text += code[i++];
+        text += code[i];
+      }
+      out.push_back(text);
+    }
+  }
+  return out;
+}
+
+// A literal that looks like a resource name: a slash, a letter, then no
+// blanks, dots or escapes (file names have dots, texts have blanks).
+bool LooksLikeResource(const std::string& s) {
+  if (s.size() < 2 || s[0] != '/' || !std::isalpha(static_cast<unsigned char>(s[1]))) return false;
+  return s.find_first_of(" .\\") == std::string::npos;
 }
 
 // The code without its comments (examples in comments are not uses).
@@ -608,15 +637,9 @@ std::vector<fs::path> CodeFiles() {
 
 TEST(ContentTest, EveryResourceNameTheCodeUsesExists) {
   const ContentSet& set = ContentSet::Get();
-  std::map<std::string, std::string> patterns;
-  for (const PatternRule& p : Patterns()) patterns[p.pattern] = "";
-  // A resource-like literal: a slash, a letter, then no blanks, dots or quotes.
-  static const std::regex literal("u?\"(/[A-Za-z][^\" .\\\\]*)\"");
   for (const fs::path& file : CodeFiles()) {
-    std::string code = CodeWithoutComments(file);
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it) {
-      std::string name = (*it)[1];
-      if (NotResources.count(name)) continue;
+    for (const std::string& name : StringLiterals(CodeWithoutComments(file))) {
+      if (!LooksLikeResource(name) || NotResources.count(name)) continue;
       std::string where = file.lexically_relative(SourceDir).string() + ": \"" + name + "\"";
       if (name.find('%') != std::string::npos) {
         auto rule = std::find_if(Patterns().begin(), Patterns().end(),
@@ -644,19 +667,22 @@ TEST(ContentTest, EveryLocalisationKeyTheCodeUsesExists) {
   ASSERT_TRUE(set.configOk);
   std::set<std::string> keys;
   for (const TextEntry& t : CurrentLocale->texts) keys.insert(t.id);
-  static const std::regex call("GetTranslation\\(\\s*\"([^\"]+)\"");
   for (const fs::path& file : CodeFiles()) {
     if (file.filename() == "XMLConfig.cpp" || file.filename() == "XMLConfig.h") continue;
     std::string code = CodeWithoutComments(file);
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
-      EXPECT_TRUE(keys.count((*it)[1])) << file.lexically_relative(SourceDir).string() << ": key \"" << (*it)[1]
-                                        << "\" has no text";
+    // GetTranslation( "key" ...: the key is the literal right after the bracket.
+    const std::string call = "GetTranslation(";
+    for (size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+      size_t open = code.find_first_not_of(" \t\r\n", at + call.size());
+      if (open == std::string::npos || code[open] != '"') continue;
+      size_t close = code.find('"', open + 1);
+      std::string key = code.substr(open + 1, close - open - 1);
+      EXPECT_TRUE(keys.count(key)) << file.lexically_relative(SourceDir).string() << ": key \"" << key
+                                   << "\" has no text";
     }
   }
 }
 
-// The generator run again gives the same bytes (voices aside, which come
-// from an outside program).
 // The pack tool lists both packs (it reads them with the game's reader).
 TEST(ContentTest, PackToolListsThePacks) {
   const ContentSet& set = ContentSet::Get();
@@ -682,6 +708,8 @@ TEST(ContentTest, PackToolListsThePacks) {
   }
 }
 
+// The generator run again gives the same bytes (voices aside, which come
+// from an outside program).
 TEST(ContentTest, GeneratorIsDeterministic) {
   TempDir dir;
   std::string command = std::string("'") + CONTENTGEN_PATH + "' --no-voices --jobs 4 --content '" +

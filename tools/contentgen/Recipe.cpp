@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,20 +52,39 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
+// Finds "{a..b}" in a name: its position and length, and a and b as written.
+bool FindRange(const std::string& name, size_t& at, size_t& length, std::string& from, std::string& to) {
+  for (at = name.find('{'); at != std::string::npos; at = name.find('{', at + 1)) {
+    size_t dots = name.find("..", at);
+    size_t close = name.find('}', at);
+    if (dots == std::string::npos || close == std::string::npos || dots > close) continue;
+    from = name.substr(at + 1, dots - at - 1);
+    to = name.substr(dots + 2, close - dots - 2);
+    auto digits = [](const std::string& s) {
+      return !s.empty() && s.size() < 6 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (digits(from) && digits(to)) {
+      length = close - at + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
 void Expand(const Recipe& r, std::vector<Recipe>& out) {
-  static const std::regex range(R"(\{(\d+)\.\.(\d+)\})");
-  std::smatch m;
-  if (!std::regex_search(r.name, m, range)) {
+  size_t at = 0, length = 0;
+  std::string fromText, toText;
+  if (!FindRange(r.name, at, length, fromText, toText)) {
     out.push_back(r);
     return;
   }
-  int from = std::stoi(m[1]), to = std::stoi(m[2]);
-  size_t width = m[1].length();
+  int from = std::stoi(fromText), to = std::stoi(toText);
+  size_t width = fromText.size();
   for (int i = from; i <= to; ++i) {
     std::string num = std::to_string(i);
     if (num.size() < width) num = std::string(width - num.size(), '0') + num;
     Recipe e = r;
-    e.name = m.prefix().str() + num + m.suffix().str();
+    e.name = r.name.substr(0, at) + num + r.name.substr(at + length);
     for (auto& [k, v] : e.params) v = ReplaceAll(ReplaceAll(v, "{}", num), "{i}", std::to_string(i));
     for (auto& l : e.lines) l = ReplaceAll(ReplaceAll(l, "{}", num), "{i}", std::to_string(i));
     out.push_back(e);
