@@ -21,9 +21,10 @@ int MouseKey(Uint8 button) {
 std::u16string SdlError() { return EngineUtf16(SDL_GetError()); }
 }  // namespace
 
+// SDL video stays up until the process ends: closing it unloads the GL
+// driver, whose one-time allocations could then not be named by a leak check.
 SdlEngine::~SdlEngine() {
   if (initiated_) System_Shutdown();
-  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 bool SdlEngine::VideoUp() {
