@@ -231,6 +231,22 @@ TEST(ContentCatalogueTest, PicturesHaveTheSizesTheLayoutsDraw) {
   }
 }
 
+// Level 40's button overlaps the "back to the ways" text by 10 px: the
+// lowest 10 rows of every level place stay clear so that text shows.
+TEST(ContentCatalogueTest, LevelPlacesLeaveTheirLowestRowsClear) {
+  for (const char* state : {"Inactive", "Normal", "Selected"}) {
+    for (const std::string& n : Series((std::string("/Menu/Level/") + state + "/%02d").c_str(), 1, 40)) {
+      DecodedImage img = Picture(n);
+      ASSERT_EQ(img.height, 91) << n;
+      int opaque = 0;
+      for (int y = img.height - 10; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) opaque += (img.pixels[static_cast<size_t>(y) * img.width + x] >> 24) > 8;
+      }
+      EXPECT_EQ(opaque, 0) << n;
+    }
+  }
+}
+
 // Share of pixels in a rectangle that are light and (for pictures with
 // alpha) solid enough that black text on them reads.
 double LightShare(const DecodedImage& img, int x, int y, int w, int h) {

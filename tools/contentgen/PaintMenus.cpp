@@ -49,16 +49,16 @@ void ShopFront(Canvas& c, float x0, float x1, float roofY, float groundY) {
 // A level place: a round lacquer token with its number, clear of the top 22
 // pixels (the rating strip) and of the lowest 10 (text below level 40).
 void Marker(Canvas& c, int level, const std::string& state) {
-  float cx = 57.5f, cy = 52, rr = 27;
+  float cx = 57.5f, cy = 49, rr = 25;
   Color body = state == "inactive" ? ParseColor("#b3a595") : ParseColor("#c4492f");
   if (state == "selected") {
     Style glow;
-    glow.fill = Paint{Paint::Radial, ParseColor("#ffe08acc"), ParseColor("#ffe08a00"), rr - 2, rr + 9, cx, cy};
+    glow.fill = Paint{Paint::Radial, ParseColor("#ffe08acc"), ParseColor("#ffe08a00"), rr - 2, rr + 6, cx, cy};
     glow.softness = 1;
-    c.Ellipse(cx, cy, rr + 9, rr + 9, glow);
+    c.Ellipse(cx, cy, rr + 6, rr + 6, glow);
     body = ParseColor("#e0632f");
   }
-  Shadow(c, EllipseSdf(cx, cy, rr, rr), {cx - rr, cy - rr, cx + rr, cy + rr}, 1, 3, 4, 0.35f);
+  Shadow(c, EllipseSdf(cx, cy, rr, rr), {cx - rr, cy - rr, cx + rr, cy + rr}, 1, 2, 3, 0.35f);
   Style s = Flat(body, 3);
   s.fill = Paint{Paint::Radial, Shade(body, 1.3f), body, 0, rr, cx - 8, cy - 10};
   c.Ellipse(cx, cy, rr, rr, s);
