@@ -34,9 +34,10 @@ bool SdlEngine::VideoUp() {
   SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
   setenv("SDL_VIDEO_X11_WMCLASS", appName.c_str(), 1);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", appName.c_str(), 1);
-  // Closing goes through the exit callback; signals keep their usual meaning.
+  // Closing the window goes through the exit callback once (no second
+  // request from SDL's own quit event). SIGTERM and SIGINT still arrive as
+  // that quit event, so a logout ends the game the orderly way, saves included.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     EngineLog(u"Can't start SDL video: %s", SdlError().c_str());
     return false;

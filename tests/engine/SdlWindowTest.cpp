@@ -1,9 +1,11 @@
 // The SDL backend in a real window on the virtual display: it opens at
 // 1024 by 768 under the window class, logs its start-up, Alt+Enter flips
-// full screen and back without touching the frame rate, and Alt+F4 goes
-// through the exit callback, which may refuse.
+// full screen and back without touching the frame rate, and Alt+F4 and
+// SIGTERM go through the exit callback, which may refuse.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ bool Frame() {
   }
   if (Frames == 60) Xdo("key alt+Return");
   if (Frames == 120) Xdo("key --window " + Window + " alt+F4");
-  if (Frames > 120 && Frames % 30 == 0 && ExitAsks == 1) Xdo("key alt+F4");
+  // A logout's SIGTERM asks the same way, so the game can end in order.
+  if (Frames > 120 && Frames % 30 == 0 && ExitAsks == 1) raise(SIGTERM);
   return Frames > 2000;  // a safety net, a failure below
 }
 }  // namespace
