@@ -60,8 +60,10 @@ class Game {
     std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home, "XDG_DATA_HOME=" + data,
                                     "XDG_RUNTIME_DIR=" + runtime, "PATH=" + path,
                                     "SDL_AUDIODRIVER=dummy"};
-    // The virtual display may want its authority file.
-    if (const char* xauthority = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + xauthority);
+    // The virtual display may want its authority file; sanitizer builds
+    // want their settings.
+    for (const char* name : {"XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -101,7 +103,6 @@ class Game {
     return true;
   }
   int ExitStatus() const { return exitStatus_; }
-  bool Exited() const { return exited_; }
 
  private:
   TempDir home_;

@@ -33,6 +33,10 @@ class Loading : public ProgramRun {
   void TearDown() override {
     gate.Open();
     WaitForLoadingWorker();
+    // The program entry's shutdown.
+    CloseResourceFiles();
+    CLEngine::Free();
+    scene.Free();
   }
   void Open() {
     scene.Begin();

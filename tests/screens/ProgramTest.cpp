@@ -12,6 +12,8 @@
 #include "framework/Sound.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
+#include "game/screens/CSceneLoading.h"
+#include "game/screens/CSceneSplash.h"
 #include "game/screens/LoadingWorker.h"
 #include "game/screens/Program.h"
 #include "game/screens/ProgramScenes.h"
@@ -104,6 +106,7 @@ struct StartState {
   bool questionsRead = false, recipesNamed = false;
   std::vector<std::uint32_t> sceneIds, subSceneIds;
   bool windowed = false;
+  bool splashReady = false, loadingReady = false;
 };
 
 TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
@@ -125,6 +128,8 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
       for (const auto& [id, scene] : SceneMap) state.sceneIds.push_back(id);
       for (const auto& [id, scene] : SubSceneMap) state.subSceneIds.push_back(id);
       state.windowed = engine->System_GetStateBool(EngineBoolState::Windowed);
+      state.splashReady = SplashScene.Image().GetState() != StateUninitialized;
+      state.loadingReady = LoadingScene.Label().GetState() != StateUninitialized;
     }
     if (frame == 1) engine->Close();
   });
@@ -141,6 +146,8 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_TRUE(state.questionsRead);
   EXPECT_TRUE(state.recipesNamed);
   EXPECT_TRUE(state.windowed);
+  EXPECT_TRUE(state.splashReady);
+  EXPECT_TRUE(state.loadingReady);
   EXPECT_EQ(state.sceneIds, (std::vector<std::uint32_t>{0, 1, 9}));
   EXPECT_EQ(state.subSceneIds, std::vector<std::uint32_t>{0});
 
