@@ -129,13 +129,23 @@ void InitializeLog(const WString& company, const WString& product) {
     ::mkdir(path.c_str(), 0755);  // an existing or unmakeable folder is passed over
   }
   std::tm tm = LocalNow();
-  char name[64];
-  std::snprintf(name, sizeof name, "/%04d_%02d_%02d %02d_%02d_%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1,
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "/%04d_%02d_%02d %02d_%02d_%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  path += name;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd >= 0) ::close(fd);
-  LogPath = Utf8ToWString(path);
+  // A second start in the same second (the copy that finds the game already
+  // running logs that too) must not empty the running game's log: it gets a
+  // file of its own, "<stamp> (2).txt" and so on.
+  std::string file;
+  for (int n = 1; n <= 100; ++n) {
+    file = path + stamp + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".txt";
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  LogPath = Utf8ToWString(file);
   for (const WString& line : PendingLines) AppendLine(line);
   PendingLines.clear();
 }

@@ -68,14 +68,18 @@ TEST(LogFile, WritesUtf16LittleEndianWithoutByteOrderMark) {
   EXPECT_NE(text.find(u"WARNING  Sushi \u0141\r\n"), WString::npos);
 }
 
-TEST(LogFile, SecondInitializationInTheSameSecondEmptiesTheFile) {
+TEST(LogFile, ASecondRunInTheSameSecondKeepsTheFirstRunsLog) {
   LogEnv env;
   InitializeLog(u"Lorvane Games", u"Zemriku");
   Log(LogInfo, u"first run");
   std::string first = WStringToUtf8(LogFilePath());
   InitializeLog(u"Lorvane Games", u"Zemriku");
-  if (WStringToUtf8(LogFilePath()) != first) GTEST_SKIP() << "the clock ticked between the two runs";
-  EXPECT_TRUE(ReadFileBytes(first).empty());
+  std::string second = WStringToUtf8(LogFilePath());
+  ASSERT_NE(second, first);
+  EXPECT_NE(ReadUtf16(first).find(u"first run"), WString::npos);
+  EXPECT_TRUE(ReadFileBytes(second).empty());
+  std::string stem = first.substr(0, first.size() - 4);
+  if (second.rfind(stem, 0) == 0) EXPECT_EQ(second, stem + " (2).txt");  // else the clock ticked
 }
 
 TEST(LogFile, LinesFromBeforeTheLogExistsAreWrittenOnceItDoes) {
