@@ -193,8 +193,9 @@ TEST_F(GameEndToEnd, ShowsTheLogoTitleAndLoadingThenClosesCleanly) {
     const Rgb corner = at(990, 740), banner = at(40, 100), middle = at(480, 290);
     // The logo: on black, with the light middle of the sample company logo.
     if (corner.Sum() < 30 && at(30, 30).Sum() < 30 && middle.Sum() > 450) sawLogo = true;
-    // The title: its light floor bottom right and its red banners top left.
-    if (sawLogo && corner.r > 120 && corner.r >= corner.b && banner.r > 60 &&
+    // The title (from a third of its fade-in on, and under the loading
+    // scene): its light floor bottom right and its red banners top left.
+    if (sawLogo && corner.r > 70 && corner.r >= corner.b && banner.r > 40 &&
         banner.r > 2 * banner.g)
       sawTitleAfterLogo = true;
     if (loadingSeen == Clock::time_point{} &&
