@@ -151,6 +151,7 @@ bool EngineBase::RunFrame() {
   if (!quit_ && renderFunc_) renderFunc_();
   wheel_ = 0;
   if (!chars_.empty()) chars_.pop_front();
+  if (active_) SettleKeys();
   return !quit_;
 }
 
@@ -194,10 +195,36 @@ bool EngineBase::Input_GetKeyState(int key) {
 int EngineBase::Input_GetChar() { return chars_.empty() ? 0 : chars_.front(); }
 
 void EngineBase::SetKey(int key, bool down) {
-  if (key >= 0 && key < static_cast<int>(keys_.size())) keys_[key] = down;
+  if (key < 0 || key >= static_cast<int>(keys_.size())) return;
+  keys_[key] = down;
+  pressUnseen_[key] = releaseWaiting_[key] = false;
 }
 
-void EngineBase::ReleaseAllKeys() { keys_.fill(false); }
+void EngineBase::SetKeyFromDevice(int key, bool down) {
+  if (key < 0 || key >= static_cast<int>(keys_.size())) return;
+  if (down) {
+    if (!keys_[key]) pressUnseen_[key] = true;
+    keys_[key] = true;
+    releaseWaiting_[key] = false;
+  } else if (pressUnseen_[key]) {
+    releaseWaiting_[key] = true;
+  } else {
+    keys_[key] = false;
+  }
+}
+
+void EngineBase::SettleKeys() {
+  for (size_t key = 0; key < keys_.size(); ++key) {
+    if (releaseWaiting_[key]) keys_[key] = false;
+    releaseWaiting_[key] = pressUnseen_[key] = false;
+  }
+}
+
+void EngineBase::ReleaseAllKeys() {
+  keys_.fill(false);
+  pressUnseen_.fill(false);
+  releaseWaiting_.fill(false);
+}
 
 void EngineBase::QueueChars(const std::u16string& units) {
   for (char16_t c : units) {

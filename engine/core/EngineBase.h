@@ -102,7 +102,13 @@ class EngineBase : public GameEngine {
   void RequestClose();
   // A virtual-key code went down or up (1, 2, 4 are the mouse buttons).
   void SetKey(int key, bool down);
+  // The same from the device's event queue: a press and its release that
+  // arrive between two frames (a touchpad tap) still show as down for one
+  // frame; the release waits until a frame has polled.
+  void SetKeyFromDevice(int key, bool down);
   void ReleaseAllKeys();
+  // After a frame has polled: its presses are seen, waiting releases happen.
+  void SettleKeys();
   void AddWheel(int notches) { wheel_ += notches; }
   // UTF-16 units typed; each frame reports one, the rest wait their turn.
   void QueueChars(const std::u16string& units);
@@ -152,5 +158,8 @@ class EngineBase : public GameEngine {
   float mouseX_ = 0, mouseY_ = 0;
   int wheel_ = 0;
   std::array<bool, 256> keys_{};
+  // Device presses no frame has seen yet, and releases waiting for them.
+  std::array<bool, 256> pressUnseen_{};
+  std::array<bool, 256> releaseWaiting_{};
   std::deque<char16_t> chars_;
 };

@@ -27,6 +27,8 @@ class HeadlessEngine : public EngineBase {
   void MoveMouse(float x, float y);
   // key 1 left, 2 right, 4 middle.
   void SetButton(int key, bool down) { SetKey(key, down); }
+  // As the window's event queue delivers it (see SetKeyFromDevice).
+  void DeviceButton(int key, bool down) { SetKeyFromDevice(key, down); }
   void ScrollWheel(int notches) { AddWheel(notches); }
   void PressKey(int key) { SetKey(key, true); }
   void ReleaseKey(int key) { SetKey(key, false); }

@@ -143,14 +143,14 @@ bool SdlEngine::PumpEvents() {
           if (!event.key.repeat) RequestClose();
           break;
         }
-        if (const int vk = VirtualKeyFromSdl(key.sym, key.scancode)) SetKey(vk, down);
+        if (const int vk = VirtualKeyFromSdl(key.sym, key.scancode)) SetKeyFromDevice(vk, down);
         break;
       }
       case SDL_TEXTINPUT: QueueChars(EngineUtf16(event.text.text)); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (const int vk = MouseKey(event.button.button))
-          SetKey(vk, event.type == SDL_MOUSEBUTTONDOWN);
+          SetKeyFromDevice(vk, event.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEWHEEL: {
         const int notches = event.wheel.y;

@@ -131,3 +131,25 @@ TEST_F(HeadlessInput, WheelCountsForOneFrameAndKeysStayLive) {
   EXPECT_FALSE(Hge->Input_GetKeyState(-1));
   EXPECT_FALSE(Hge->Input_GetKeyState(256));
 }
+
+TEST_F(HeadlessInput, AQuickTapBetweenTwoFramesIsSeenDownForOneFrame) {
+  static std::vector<bool> seen;
+  seen.clear();
+  Hge->System_SetStateFunc(EngineFuncState::Frame, [] {
+    seen.push_back(Hge->Input_GetKeyState(1));
+    return false;
+  });
+  engine->DeviceButton(1, true);
+  engine->DeviceButton(1, false);  // a touchpad tap: both before the next poll
+  engine->StepFrame();
+  engine->StepFrame();
+  // A press, release and press again before a poll leaves it held.
+  engine->DeviceButton(1, true);
+  engine->DeviceButton(1, false);
+  engine->DeviceButton(1, true);
+  engine->StepFrame();
+  engine->StepFrame();
+  engine->DeviceButton(1, false);  // a release after the press was seen is at once
+  engine->StepFrame();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, true, false}));
+}
