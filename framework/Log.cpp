@@ -125,7 +125,8 @@ void InitializeLog(const WString& company, const WString& product) {
   ::mkdir(base.c_str(), 0755);
   std::string path = base;
   for (const WString& part : {company, product, WString(u"Logs")}) {
-    path += "/" + WStringToUtf8(part);
+    path += '/';
+    path += WStringToUtf8(part);
     ::mkdir(path.c_str(), 0755);  // an existing or unmakeable folder is passed over
   }
   std::tm tm = LocalNow();

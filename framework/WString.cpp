@@ -42,7 +42,10 @@ std::string NarrowSpec(const Spec& s) {
   if (s.alt) f += '#';
   if (s.zero) f += '0';
   if (s.width >= 0) f += std::to_string(s.width);
-  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  if (s.precision >= 0) {
+    f += '.';
+    f += std::to_string(s.precision);
+  }
   f += s.length;
   f += s.conv;
   return f;

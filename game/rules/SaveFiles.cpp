@@ -144,7 +144,10 @@ bool KeepDamagedProfileAside(const std::string& path) {
   int error = EEXIST;  // every aside name taken
   for (int n = 1; n <= 99; ++n) {
     std::string aside = path + ".damaged";
-    if (n > 1) aside += "-" + std::to_string(n);
+    if (n > 1) {
+      aside += '-';
+      aside += std::to_string(n);
+    }
     if (PathExists(aside)) continue;
     if (::rename(path.c_str(), aside.c_str()) != 0) {
       error = errno;

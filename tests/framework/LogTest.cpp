@@ -79,7 +79,9 @@ TEST(LogFile, ASecondRunInTheSameSecondKeepsTheFirstRunsLog) {
   EXPECT_NE(ReadUtf16(first).find(u"first run"), WString::npos);
   EXPECT_TRUE(ReadFileBytes(second).empty());
   std::string stem = first.substr(0, first.size() - 4);
-  if (second.rfind(stem, 0) == 0) EXPECT_EQ(second, stem + " (2).txt");  // else the clock ticked
+  if (second.rfind(stem, 0) == 0) {  // else the clock ticked between the two
+    EXPECT_EQ(second, stem + " (2).txt");
+  }
 }
 
 TEST(LogFile, LinesFromBeforeTheLogExistsAreWrittenOnceItDoes) {

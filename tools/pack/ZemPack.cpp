@@ -175,7 +175,8 @@ void AddFromFolder(PackBuilder& builder, const fs::path& folder) {
     fs::path rel(relative);
     PackWriterEntry entry;
     entry.type = TypeForExtension(rel.extension().string());
-    entry.name = "/" + fs::path(rel).replace_extension().generic_string();
+    entry.name = '/';
+    entry.name += fs::path(rel).replace_extension().generic_string();
     entry.bytes = ReadWholeFile(folder / rel);
     builder.Add(0, std::move(entry), (folder / rel).string());
   }
