@@ -24,7 +24,6 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
   LNonCachedFile file;
   if (!file.Open(path, LNonCachedFile::ModeRead))
     FatalError(FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
-  PackBlock block;
   PackBlockStatus status = ReadPackBlock(file, index, block);
   file.Close();
 
@@ -52,13 +51,6 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
   if (!problem.empty())
     Log(LogWarning, FormatWString(u"CLResourceFile::Initialize: Skipped a damaged entry of block %d/%d of %s - %s",
                                   number, count, path.c_str(), problem.c_str()));
-
-  inflated = std::move(block.inflated);
-  inflatedSize = block.inflatedSize;
-  directoryOffset = block.directoryOffset;
-  directorySize = block.directorySize;
-  dataOffset = block.dataOffset;
-  dataSize = block.dataSize;
 
   resources.reserve(entries.size());
   resourceHashes.reserve(entries.size());
@@ -89,8 +81,7 @@ void CLResourceFile::Free() {
   folders.clear();
   resourceHashes.clear();
   folderHashes.clear();
-  inflated.reset();
-  inflatedSize = 0;
+  block = PackBlock{};
   initialized = false;
 }
 
@@ -127,10 +118,10 @@ std::vector<CLResource*> CLResourceFile::FindResourcesByPrefix(const WString& pr
 }
 
 uint8_t* CLResourceFile::GetResourceData(const CLResource* resource) const {
-  if (static_cast<uint64_t>(resource->offset) + resource->size > dataSize)
+  if (static_cast<uint64_t>(resource->offset) + resource->size > block.dataSize)
     FatalError(FormatWString(u"CLResourceFile::GetResourceData: Incorrect resource pointer - %s in %s",
                              resource->name.c_str(), path.c_str()));
-  return inflated ? inflated.get() + dataOffset + resource->offset : nullptr;
+  return block.inflated ? block.inflated.get() + block.dataOffset + resource->offset : nullptr;
 }
 
 WString CLResourceFile::GetPath() const { return path; }

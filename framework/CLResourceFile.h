@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/CLResource.h"
+#include "framework/ResourcePackFormat.h"
 #include "framework/ResourceFolder.h"
 #include "framework/WString.h"
 
@@ -43,12 +44,7 @@ class CLResourceFile {
  private:
   std::vector<CLResource*> resources;  // owned, directory order
   std::vector<ResourceFolder> folders;  // in order of their first resource
-  std::unique_ptr<uint8_t[]> inflated;
-  uint32_t directoryOffset = 0;
-  uint32_t directorySize = 0;
-  uint32_t dataOffset = 0;
-  uint32_t dataSize = 0;
-  uint32_t inflatedSize = 0;
+  PackBlock block;  // the inflated, checked block the resources point into
   bool initialized = false;
   WString path;
   uint32_t index = 0;

@@ -16,30 +16,36 @@ uint32_t Clamp32(off_t value) {
   return static_cast<uint32_t>(value);
 }
 
+// Moves `length` bytes through `step` (one read or write call given the
+// bytes done so far), retrying interrupted calls. Gives the bytes moved
+// before the end of the file, or -1 on an error.
+template <typename Step>
+int64_t Transfer(uint32_t length, Step step) {
+  uint32_t done = 0;
+  while (done < length) {
+    ssize_t n = step(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  return done;
+}
+
 // pread/pwrite leave the file pointer where it was, which is what the
 // positioned calls promise.
 bool ReadFully(int fd, void* destination, uint32_t length, uint32_t offset) {
   auto* out = static_cast<uint8_t*>(destination);
-  uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset) + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<uint32_t>(n);
-  }
-  return true;
+  return Transfer(length, [&](uint32_t done) {
+           return ::pread(fd, out + done, length - done, static_cast<off_t>(offset) + done);
+         }) == length;
 }
 
 bool WriteFully(int fd, const void* source, uint32_t length, uint32_t offset) {
   const auto* in = static_cast<const uint8_t*>(source);
-  uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pwrite(fd, in + done, length - done, static_cast<off_t>(offset) + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<uint32_t>(n);
-  }
-  return true;
+  return Transfer(length, [&](uint32_t done) {
+           return ::pwrite(fd, in + done, length - done, static_cast<off_t>(offset) + done);
+         }) == length;
 }
 
 }  // namespace
@@ -95,33 +101,17 @@ bool LNonCachedFile::WriteAt(const void* source, uint32_t offset, uint32_t lengt
 uint32_t LNonCachedFile::Read(void* destination, uint32_t length) {
   if (!open || !(mode & ModeRead) || !Fits(position, length, size)) return 0;
   auto* out = static_cast<uint8_t*>(destination);
-  uint32_t done = 0;
-  bool failed = false;
-  while (done < length) {
-    ssize_t n = ::read(handle, out + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
+  int64_t done = Transfer(length, [&](uint32_t n) { return ::read(handle, out + n, length - n); });
   position = CurrentPointer();
-  return failed ? 0 : done;
+  return done < 0 ? 0 : static_cast<uint32_t>(done);
 }
 
 uint32_t LNonCachedFile::Write(const void* source, uint32_t length) {
   if (!open || !(mode & ModeWrite) || !Fits(position, length, size)) return 0;
   const auto* in = static_cast<const uint8_t*>(source);
-  uint32_t done = 0;
-  bool failed = false;
-  while (done < length) {
-    ssize_t n = ::write(handle, in + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
+  int64_t done = Transfer(length, [&](uint32_t n) { return ::write(handle, in + n, length - n); });
   position = CurrentPointer();
-  return failed ? 0 : done;
+  return done < 0 ? 0 : static_cast<uint32_t>(done);
 }
 
 uint32_t LNonCachedFile::Seek(int32_t amount, uint32_t origin) {
