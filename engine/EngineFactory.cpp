@@ -29,3 +29,11 @@ GameEngine* CreateGameEngine(EngineBackend backend) {
   SharedBackend = backend;
   return Shared;
 }
+
+bool AdoptGameEngine(EngineBase* engine, EngineBackend backend) {
+  std::lock_guard lock(FactoryLock);
+  if (Shared || !engine) return false;
+  Shared = engine;
+  SharedBackend = backend;
+  return true;
+}

@@ -1,0 +1,4 @@
+#include "game/level/LevelHandOver.h"
+
+MenuPage MenuRequestedPage = MenuPage::Main;
+int CookBookPage = 0;

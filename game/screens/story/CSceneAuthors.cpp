@@ -1,0 +1,3 @@
+#include "game/screens/story/CSceneAuthors.h"
+
+CSceneAuthors AuthorsScene;

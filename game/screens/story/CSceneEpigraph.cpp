@@ -1,0 +1,3 @@
+#include "game/screens/story/CSceneEpigraph.h"
+
+CSceneEpigraph EpigraphScene;

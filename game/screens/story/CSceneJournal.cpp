@@ -1,0 +1,3 @@
+#include "game/screens/story/CSceneJournal.h"
+
+CSceneJournal JournalScene;
