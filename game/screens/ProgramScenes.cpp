@@ -4,6 +4,10 @@
 #include "framework/CLScene.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/story/CSceneAuthors.h"
+#include "game/screens/story/CSceneDialog.h"
+#include "game/screens/story/CSceneEpigraph.h"
+#include "game/screens/story/CSceneJournal.h"
 
 // Where the scenes still to come belong:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
@@ -13,7 +17,8 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene};
+  static std::vector<CLScene*> scenes{&SplashScene,  &LoadingScene, &EpigraphScene,
+                                      &DialogScene,  &AuthorsScene, &JournalScene};
   return scenes;
 }
 
@@ -23,7 +28,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &AuthorsScene, &JournalScene};
   return scenes;
 }
 
