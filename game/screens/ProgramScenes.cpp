@@ -5,6 +5,10 @@
 #include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/story/CSceneAuthors.h"
+#include "game/screens/story/CSceneDialog.h"
+#include "game/screens/story/CSceneEpigraph.h"
+#include "game/screens/story/CSceneJournal.h"
 
 // Where the scenes still to come belong:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
@@ -14,7 +18,8 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &GameScene};
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &EpigraphScene, &DialogScene,
+                                      &AuthorsScene, &GameScene,    &JournalScene};
   return scenes;
 }
 
@@ -24,7 +29,8 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&GameScene};
+  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &AuthorsScene, &JournalScene,
+                                      &GameScene};
   return scenes;
 }
 
