@@ -2,6 +2,7 @@
 
 #include "framework/CLEngine.h"
 #include "framework/CLScene.h"
+#include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
 #include "game/screens/menu/CSceneMenu.h"
@@ -15,7 +16,8 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &ProfileSelectScene, &MenuScene};
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &ProfileSelectScene, &MenuScene,
+                                      &GameScene};
   return scenes;
 }
 
@@ -25,7 +27,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&ProfileSelectScene, &MenuScene};
+  static std::vector<CLScene*> scenes{&ProfileSelectScene, &MenuScene, &GameScene};
   return scenes;
 }
 
