@@ -5,6 +5,8 @@
 #include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/menu/CSceneMenu.h"
+#include "game/screens/menu/CSceneProfileSelect.h"
 #include "game/screens/story/CSceneAuthors.h"
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"
@@ -18,7 +20,8 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &EpigraphScene, &DialogScene,
+  static std::vector<CLScene*> scenes{&SplashScene,  &LoadingScene, &EpigraphScene,
+                                      &DialogScene,  &ProfileSelectScene, &MenuScene,
                                       &AuthorsScene, &GameScene,    &JournalScene};
   return scenes;
 }
@@ -29,7 +32,8 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &AuthorsScene, &JournalScene,
+  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &ProfileSelectScene,
+                                      &MenuScene,     &AuthorsScene, &JournalScene,
                                       &GameScene};
   return scenes;
 }

@@ -43,6 +43,8 @@ TEST_F(ProgramRun, RunsThroughTheOpeningStoryToTheProfiles) {
       }
       if (framesIn == 41) engine->ReleaseKey(27);
     }
+    // The profile selection follows; the player closes the window there.
+    if (scene == static_cast<std::uint32_t>(SceneId::ProfileSelect) && framesIn == 5) engine->Close();
   });
   engine->SetFrameLimit(5000);
 
@@ -56,14 +58,16 @@ TEST_F(ProgramRun, RunsThroughTheOpeningStoryToTheProfiles) {
   for (const char* line :
        {"INFO     CLEngine::FrameFunc: Opening scene - 9", "INFO     CLEngine::FrameFunc: Opening scene - 5",
         "INFO     CLEngine::FrameFunc: Opening scene - 6",
-        "ERROR    CLEngine::FrameFunc: No scene registered under id 10",
+        "INFO     CLEngine::FrameFunc: Opening scene - 10",
         "INFO     CLEngine::Free: Freeing Scenes"}) {
     at = FindLine(line, at);
     ASSERT_GE(at, 0) << line << "\n" << ReadLogText();
   }
   const std::string log = ReadLogText();
-  EXPECT_EQ(log.find("ERROR"), log.rfind("ERROR")) << log;
-  EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  // The options are written back at exit (the first-run profile's own
+  // options by then).
+  EXPECT_EQ(ReadFileBytes(OptionsFile()).size(), options.size());
 }
 
 }  // namespace
