@@ -4,6 +4,7 @@
 #include "framework/CLScene.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/shop/CSceneLevelUps.h"
 
 // Where the scenes still to come belong:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
@@ -13,7 +14,7 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene};
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &LevelUpsScene};
   return scenes;
 }
 
@@ -23,7 +24,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&LevelUpsScene};
   return scenes;
 }
 
