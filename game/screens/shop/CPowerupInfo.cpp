@@ -132,6 +132,12 @@ void CPowerupInfo::ShowPowerup(int id, CLTexture* icon, const ProgressRecord& re
   else buyButton.Disable();
 }
 
+void CPowerupInfo::EnableEvents() {
+  if (!AreEventsEnabled())
+    for (CLComponent* child : children_) child->SetMouseInside(child->IsMouseOverOnScreen());
+  CLCFrame::EnableEvents();
+}
+
 void CPowerupInfo::HideInfo() {
   Hide();
   DisableEvents();

@@ -41,6 +41,9 @@ class CPowerupInfo : public CLCFrame {
   ~CPowerupInfo() override = default;
   void Initialize() override;
   bool Begin() override;
+  // Taking events again, the children's mouse-inside flags are measured
+  // anew: the mouse-outs of the time without events never reached them.
+  void EnableEvents() override;
 
   // Shows the scroll for power-up id with its icon picture; the record says
   // whether it is owned and what the player can spend.
