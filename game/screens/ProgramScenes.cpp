@@ -2,6 +2,7 @@
 
 #include "framework/CLEngine.h"
 #include "framework/CLScene.h"
+#include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
 #include "game/screens/shop/CSceneLevelUps.h"
@@ -14,7 +15,7 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &LevelUpsScene};
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &GameScene, &LevelUpsScene};
   return scenes;
 }
 
@@ -24,7 +25,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&LevelUpsScene};
+  static std::vector<CLScene*> scenes{&GameScene, &LevelUpsScene};
   return scenes;
 }
 

@@ -30,6 +30,7 @@ void CSceneLevelUps::Initialize() {
     for (COnePowerup& cell : cells_) AddComponent(&cell);
     AddComponent(&play_);
     AddComponent(&info_);
+    AddComponent(&tip_);
     AddComponent(&cursor_);
   }
   CLScene::Initialize();
@@ -52,7 +53,7 @@ void CSceneLevelUps::Initialize() {
 void CSceneLevelUps::Begin() {
   nextScene_ = 0;
   selected_ = -1;
-  if (TipVisible()) HideTipAtOnce();
+  tip_.state = TipHidden;
   record_ = GetCurrentRecord();
   ShowCoins();
   coins_.SetPosition(850, 8);
@@ -73,7 +74,7 @@ void CSceneLevelUps::Begin() {
 
 void CSceneLevelUps::End() {
   SetCurrentRecord(record_);
-  if (TipVisible()) HideTipAtOnce();
+  tip_.state = TipHidden;
   CLScene::End();
 }
 
@@ -109,31 +110,27 @@ void CSceneLevelUps::RefreshPowerupIcon(int id) {
 
 void CSceneLevelUps::Update() {
   cursor_.SetPosition(MouseX, MouseY);
-  if (!TipVisible()) {
+  // The flags go into the record copy, which reaches the way's record at End.
+  if (!tip_.IsTipVisible()) {
     if (selected_ < 0) {
       for (int id : {20, 21, 17, 19})
-        if (!record_.tipShown[id]) {
-          ShowTipOnce(id);
-          break;
-        }
+        if (tip_.ShowTipOnce(id, record_)) break;
     } else if (selected_ == static_cast<int>(PowerupId::RecipePopup) && !record_.tipShown[24]) {
-      ShowTipOnce(24);
+      tip_.ShowTipOnce(24, record_);
     } else if (!record_.tipShown[22]) {
-      ShowTipOnce(22);
+      tip_.ShowTipOnce(22, record_);
     } else if (!record_.powerupOwned[selected_] && PowerupCosts[selected_] <= record_.coins) {
-      ShowTipOnce(18);
+      tip_.ShowTipOnce(18, record_);
     }
   }
   CLScene::Update();
 }
 
 void CSceneLevelUps::OnEvent(CLEvent event) {
-  if (TipVisible() && (event.type == MouseDown || event.type == KeyPress)) {
-    const int id = TipId();
-    if (id == 20 || id == 21 || id == 22 || id == 24) {
-      HideTipAtOnce();
-      return;
-    }
+  // The modal tips take the press that dismisses them.
+  if ((event.type == MouseDown || event.type == KeyPress) && TipVisibleWith({20, 21, 22, 24})) {
+    tip_.state = TipHidden;
+    return;
   }
   if (CustomCursorOption) {
     if (event.type == MouseIn) cursor_.Show();
@@ -150,8 +147,8 @@ void CSceneLevelUps::Browse() {
 }
 
 void CSceneLevelUps::Buy() {
-  if (TipVisible() && TipId() == 18) HideTipAtOnce();
-  if (TipVisible() || selected_ < 0) return;
+  HideTipAtOnce(18);
+  if (tip_.IsTipVisible() || selected_ < 0) return;
   const int id = selected_;
   if (record_.powerupOwned[id] || PowerupCosts[id] > record_.coins) return;
   record_.coins -= PowerupCosts[id];
@@ -167,16 +164,17 @@ void CSceneLevelUps::Buy() {
 
 void CSceneLevelUps::OnButton(CLCBlinkButton* widget) {
   if (widget == &play_) {
-    if (TipVisible() && TipId() == 19) HideTipAtOnce();
+    HideTipAtOnce(19);
     nextScene_ = static_cast<std::uint32_t>(SceneId::Game);
   } else if (widget == &info_.buyButton) {
     Buy();
   } else if (widget == &info_.closeButton) {
-    if (!TipVisible()) Browse();
+    if (!tip_.IsTipVisible()) Browse();
   } else {
     for (COnePowerup& cell : cells_) {
       if (widget != &cell.icon) continue;
-      if (TipVisible() && (TipId() == 17 || TipId() == 19)) HideTipAtOnce();
+      HideTipAtOnce(17);
+      HideTipAtOnce(19);
       selected_ = cell.index;
       info_.ShowPowerup(cell.index, &cell.iconTexture, record_);
       for (COnePowerup& other : cells_) other.DisableEvents();
@@ -186,8 +184,13 @@ void CSceneLevelUps::OnButton(CLCBlinkButton* widget) {
   }
 }
 
-// The tip widget arrives with the level scene's work; until then no tip shows.
-bool CSceneLevelUps::TipVisible() { return false; }
-int CSceneLevelUps::TipId() { return -1; }
-void CSceneLevelUps::HideTipAtOnce() {}
-bool CSceneLevelUps::ShowTipOnce(int) { return false; }
+bool CSceneLevelUps::TipVisibleWith(std::initializer_list<int> ids) {
+  if (!tip_.IsTipVisible()) return false;
+  for (int id : ids)
+    if (tip_.id == id) return true;
+  return false;
+}
+
+void CSceneLevelUps::HideTipAtOnce(int id) {
+  if (TipVisibleWith({id})) tip_.state = TipHidden;
+}

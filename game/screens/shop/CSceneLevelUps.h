@@ -5,12 +5,14 @@
 // works on a copy of the current way's record, taken at Begin and written
 // back after each purchase and at End.
 #include <cstdint>
+#include <initializer_list>
 
 #include "framework/CLCBlinkButton.h"
 #include "framework/CLCImage.h"
 #include "framework/CLCLabel.h"
 #include "framework/CLScene.h"
 #include "framework/Texture.h"
+#include "game/level/CCTutorialTip.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 #include "game/screens/shop/COnePowerup.h"
@@ -41,19 +43,18 @@ class CSceneLevelUps : public CLScene {
   CLCLabel& Coins() { return coins_; }
   CLCLabel& Heading() { return heading_; }
   CLCImage& Cursor() { return cursor_; }
+  CCTutorialTip& Tip() { return tip_; }
 
  private:
-  bool TipVisible();
-  int TipId();
-  void HideTipAtOnce();
-  // Shows tip id unless another tip is visible or its flag in the record
-  // copy is set; showing sets the flag.
-  bool ShowTipOnce(int id);
+  // Tip id, when it is the visible one, goes at once (no fade-out).
+  void HideTipAtOnce(int id);
+  bool TipVisibleWith(std::initializer_list<int> ids);
   // Back to browsing: nothing selected, the grid and play react.
   void Browse();
   void ShowCoins();
   void Buy();
 
+  CCTutorialTip tip_;
   CLTexture backgroundTexture_, arrowTexture_;
   CLCImage cursor_;
   std::uint32_t nextScene_ = 0;
