@@ -5,6 +5,8 @@
 #include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/menu/CSceneMenu.h"
+#include "game/screens/menu/CSceneProfileSelect.h"
 #include "game/screens/shop/CSceneLevelUps.h"
 
 // Where the scenes still to come belong:
@@ -15,7 +17,8 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &GameScene, &LevelUpsScene};
+  static std::vector<CLScene*> scenes{&SplashScene,       &LoadingScene, &ProfileSelectScene,
+                                      &MenuScene,         &GameScene,    &LevelUpsScene};
   return scenes;
 }
 
@@ -25,7 +28,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&GameScene, &LevelUpsScene};
+  static std::vector<CLScene*> scenes{&ProfileSelectScene, &MenuScene, &GameScene, &LevelUpsScene};
   return scenes;
 }
 

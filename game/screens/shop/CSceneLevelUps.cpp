@@ -4,6 +4,7 @@
 #include "framework/Font.h"
 #include "framework/SceneId.h"
 #include "framework/XMLConfig.h"
+#include "game/screens/menu/SoftwareCursor.h"
 #include "game/screens/shop/PowerupCosts.h"
 
 CSceneLevelUps LevelUpsScene;
@@ -66,8 +67,7 @@ void CSceneLevelUps::Begin() {
     cells_[id].SetRect(0, 0, 1024, 768);
     RefreshPowerupIcon(id);
   }
-  Hge->System_SetStateBool(EngineBoolState::HideMouse, CustomCursorOption);
-  cursor_.SetVisible(CustomCursorOption);
+  ApplySoftwareCursorOption(cursor_);
   CLScene::Begin();
   Browse();
 }
@@ -132,10 +132,7 @@ void CSceneLevelUps::OnEvent(CLEvent event) {
     tip_.state = TipHidden;
     return;
   }
-  if (CustomCursorOption) {
-    if (event.type == MouseIn) cursor_.Show();
-    else if (event.type == MouseOut) cursor_.Hide();
-  }
+  FollowPointerCrossing(cursor_, event.type);
   CLScene::OnEvent(event);
 }
 
