@@ -1,6 +1,6 @@
 #include "game/level/CClient.h"
 
-std::vector<CClient*> ClientList;
+std::vector<CClient*>& ClientList = *new std::vector<CClient*>;
 
 CClient::~CClient() { std::erase(ClientList, this); }
 
