@@ -7,6 +7,7 @@
 #include "game/screens/CSceneSplash.h"
 #include "game/screens/menu/CSceneMenu.h"
 #include "game/screens/menu/CSceneProfileSelect.h"
+#include "game/screens/shop/CSceneLevelUps.h"
 #include "game/screens/story/CSceneAuthors.h"
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"
@@ -22,7 +23,8 @@
 std::vector<CLScene*>& ProgramScenes() {
   static std::vector<CLScene*> scenes{&SplashScene,  &LoadingScene, &EpigraphScene,
                                       &DialogScene,  &ProfileSelectScene, &MenuScene,
-                                      &AuthorsScene, &GameScene,    &JournalScene};
+                                      &AuthorsScene, &GameScene,    &JournalScene,
+                                      &LevelUpsScene};
   return scenes;
 }
 
@@ -34,7 +36,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 std::vector<CLScene*>& LoadingWorkerScenes() {
   static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &ProfileSelectScene,
                                       &MenuScene,     &AuthorsScene, &JournalScene,
-                                      &GameScene};
+                                      &GameScene,     &LevelUpsScene};
   return scenes;
 }
 
