@@ -118,6 +118,7 @@ class Scanner {
       if (s_[pos_] == '/') {
         if (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '>') return false;
         pos_ += 2;
+        if (depth_ + 1 > deepest_) deepest_ = depth_ + 1;  // an empty element is a level too
         return true;
       }
       if (s_[pos_] == '>') {
