@@ -142,21 +142,6 @@ int CloseAndWait(Game& game, const std::string& window) {
   return game.WaitForExit(std::chrono::seconds(10));
 }
 
-// The run's log as UTF-8 (one log file per run in a fresh data folder).
-std::string RunLog(const ScratchUserFolders& users) {
-  const fs::path logs = users.data.path() / "Lorvane Games" / "Zemriku" / "Logs";
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(logs, ec)) {
-    const std::string bytes = ReadFileBytes(entry.path());
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return WStringToUtf8(units);
-  }
-  return "";
-}
-
 fs::path OptionsFile(const ScratchUserFolders& users) {
   return users.data.path() / "Lorvane Games" / "Zemriku" / "Save" / "Options.ls";
 }

@@ -237,20 +237,6 @@ int RunProgramWithin(std::chrono::seconds limit) {
   return -1;
 }
 
-// The one log file the child wrote, as UTF-8.
-std::string ChildLog(const ScratchUserFolders& users) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(users.data.path() / "Lorvane Games" / "Zemriku" / "Logs", ec)) {
-    const std::string bytes = ReadFileBytes(entry.path());
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return WStringToUtf8(units);
-  }
-  return "";
-}
-
 struct HostileStart {
   std::string what;
   std::function<void()> arrange;  // in the run folder
@@ -327,7 +313,7 @@ TEST_P(HostileStarts, EndWithinSecondsWithOneALogLineAndNothingSaved) {
   const std::string options = ReadFileBytes(OptionsFile());
   GetParam().arrange();
   EXPECT_EQ(RunProgramWithin(std::chrono::seconds(20)), 1);
-  const std::string log = ChildLog(users);
+  const std::string log = RunLog(users);
   EXPECT_NE(log.find(GetParam().logged), std::string::npos) << log;
   EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
 }
@@ -361,7 +347,7 @@ TEST_F(ProgramRun, ABlockTheWorkerCannotReadEndsTheGameInOrderWithOne) {
     });
     fs::remove_all(users.data.path() / "Lorvane Games" / "Zemriku" / "Logs");
     EXPECT_EQ(RunProgramWithin(std::chrono::seconds(30)), 1);
-    const std::string log = ChildLog(users);
+    const std::string log = RunLog(users);
     EXPECT_NE(log.find(row.logged), std::string::npos) << log;
     EXPECT_NE(log.find("INFO     CLEngine::FrameFunc: Closing scene - 9"), std::string::npos) << log;
     EXPECT_NE(log.find("INFO     CLEngine::Free: Freeing Scenes"), std::string::npos) << log;
