@@ -22,6 +22,7 @@ class CClient : public CLCFrame {
   static constexpr int OrderPictures = 2;
   static constexpr int PlatePictures = 5;
 
+  // Leaves ClientList, so the callbacks never reach a figure that is gone.
   ~CClient() override;
   void Initialize() override;
   bool Begin() override;
