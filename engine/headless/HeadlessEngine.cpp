@@ -97,6 +97,7 @@ double HeadlessEngine::WaitForFrame() { return frameTime_; }
 
 std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  renderer_.Flush();
   if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x];
@@ -104,6 +105,7 @@ std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
 
 bool HeadlessEngine::SavePng(const std::string& path) const {
   if (!surface_) return false;
+  renderer_.Flush();
   if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

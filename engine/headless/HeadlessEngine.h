@@ -61,6 +61,11 @@ class HeadlessEngine : public EngineBase {
   // ARGB of one pixel of the last frame drawn (0 outside the surface).
   std::uint32_t Pixel(int x, int y) const;
   bool SavePng(const std::string& path) const;
+  // Every quad drawn on its own and blended, as the game asks for it: the
+  // renderer's shortcuts off, to check they leave the picture as it was.
+  void SetPlainDrawing(bool plain) { renderer_.SetPlainDrawing(plain); }
+  // Draw submissions handed to SDL so far.
+  long DrawSubmissions() const { return renderer_.Submissions(); }
 
  protected:
   ~HeadlessEngine() override;
