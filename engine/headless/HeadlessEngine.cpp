@@ -103,6 +103,20 @@ std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
   return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
+std::vector<std::uint32_t> HeadlessEngine::CopyPixels() const {
+  std::vector<std::uint32_t> out;
+  if (!surface_) return out;
+  renderer_.Flush();
+  if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
+  out.reserve(static_cast<std::size_t>(surface_->w) * surface_->h);
+  for (int y = 0; y < surface_->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                             y * surface_->pitch);
+    out.insert(out.end(), row, row + surface_->w);
+  }
+  return out;
+}
+
 bool HeadlessEngine::SavePng(const std::string& path) const {
   if (!surface_) return false;
   renderer_.Flush();

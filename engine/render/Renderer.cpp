@@ -31,6 +31,11 @@ Renderer::~Renderer() { Detach(); }
 void Renderer::Attach(SDL_Renderer* renderer) {
   Detach();
   renderer_ = renderer;
+  // SDL's software renderer widens 16-bit texels one way when it blends and
+  // another when it copies, so there a copy would change pixels by a level.
+  SDL_RendererInfo info{};
+  copyOpaque_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 void Renderer::Detach() {
@@ -69,7 +74,7 @@ void Renderer::RenderQuad(const GfxQuad& quad) {
     opaque += alpha == 0xFF;
   }
   if (transparent == 4 && !plain_) return;
-  const bool blending = plain_ || !(texture->opaque && opaque == 4);
+  const bool blending = plain_ || !(copyOpaque_ && texture->opaque && opaque == 4);
   if (plain_ || texture != batchTexture_ || blending != batchBlending_) Flush();
   batchTexture_ = texture;
   batchBlending_ = blending;

@@ -10,11 +10,12 @@
 // texel for texel.
 //
 // What a frame asks for is not always what it costs: a quad whose four
-// corners have alpha 0 changes no pixel and is dropped; an R5G6B5 texture
-// (it has no alpha) drawn with four opaque corners is copied without
-// blending, which gives the same pixels far faster on the software
-// renderer; and consecutive quads of one texture in one blend state go to
-// SDL as one submission, in their order. SetPlainDrawing turns all three
+// corners have alpha 0 changes no pixel and is dropped; on an accelerated
+// renderer an R5G6B5 texture (it has no alpha) drawn with four opaque
+// corners is copied without blending, which gives the same pixels (SDL's
+// software renderer would not: its copy widens 16-bit texels differently
+// from its blend); and consecutive quads of one texture in one blend state
+// go to SDL as one submission, in their order. SetPlainDrawing turns all three
 // off, so tests can check that the pixels stay the same.
 //
 // Texture handles are never reused: a freed or unknown handle draws
@@ -85,6 +86,7 @@ class Renderer {
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<TextureHandle, Texture> textures_;
   bool plain_ = false;
+  bool copyOpaque_ = false;
   // The submission being gathered: quads of one texture in one blend state.
   mutable Texture* batchTexture_ = nullptr;
   mutable bool batchBlending_ = true;
