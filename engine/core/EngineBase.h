@@ -90,6 +90,8 @@ class EngineBase : public GameEngine {
   // and render callbacks. False once the loop has ended.
   bool RunFrame();
 
+  // The drawing part, for benchmarks that compare it with bare SDL.
+  Renderer& GetRenderer() { return renderer_; }
   bool IsActive() const { return active_; }
   bool IsRunning() const { return initiated_; }
   bool LoopEnded() const { return quit_; }

@@ -66,6 +66,11 @@ class Renderer {
   int Width(TextureHandle texture, bool original) const;
   int Height(TextureHandle texture, bool original) const;
   int TextureCount() const { return static_cast<int>(textures_.size()); }
+  // The SDL texture behind a handle (null when none).
+  SDL_Texture* SdlTexture(TextureHandle texture) const {
+    const Texture* t = Find(texture);
+    return t ? t->sdl : nullptr;
+  }
 
   // Every quad drawn on its own and blended, as asked (for comparisons).
   void SetPlainDrawing(bool plain);
