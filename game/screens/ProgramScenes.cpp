@@ -2,6 +2,7 @@
 
 #include "framework/CLEngine.h"
 #include "framework/CLScene.h"
+#include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
 
@@ -13,7 +14,7 @@
 //              Game, LevelUps, CookBook, Pause, Confirm, Win, Loose
 
 std::vector<CLScene*>& ProgramScenes() {
-  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene};
+  static std::vector<CLScene*> scenes{&SplashScene, &LoadingScene, &GameScene};
   return scenes;
 }
 
@@ -23,7 +24,7 @@ std::vector<CLScene*>& ProgramSubScenes() {
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&GameScene};
   return scenes;
 }
 

@@ -1,0 +1,3 @@
+#include "game/level/CClientFront.h"
+
+void CClientFront::Draw() {}
