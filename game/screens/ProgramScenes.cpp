@@ -5,6 +5,11 @@
 #include "game/level/CSceneGame.h"
 #include "game/screens/CSceneLoading.h"
 #include "game/screens/CSceneSplash.h"
+#include "game/screens/subscenes/CSceneConfirm.h"
+#include "game/screens/subscenes/CSceneCookBook.h"
+#include "game/screens/subscenes/CSceneLoose.h"
+#include "game/screens/subscenes/CScenePause.h"
+#include "game/screens/subscenes/CSceneWin.h"
 
 // Where the scenes still to come belong:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
@@ -19,12 +24,15 @@ std::vector<CLScene*>& ProgramScenes() {
 }
 
 std::vector<CLScene*>& ProgramSubScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&CookBookScene, &PauseScene, &ConfirmScene, &WinScene,
+                                      &LooseScene};
   return scenes;
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&GameScene};
+  // The cookbook rows borrow the level's pictures: the level comes first.
+  static std::vector<CLScene*> scenes{&GameScene,  &CookBookScene, &PauseScene,
+                                      &ConfirmScene, &WinScene,    &LooseScene};
   return scenes;
 }
 
