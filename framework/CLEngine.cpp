@@ -7,6 +7,7 @@
 
 #include "framework/CLScene.h"
 #include "framework/Log.h"
+#include "framework/Random.h"
 
 std::map<std::uint32_t, CLScene*> SceneMap;
 std::map<std::uint32_t, CLScene*> SubSceneMap;
@@ -83,8 +84,11 @@ void CLEngine::UseBackend(EngineBackend backend) { Backend = backend; }
 bool CLEngine::Initialize(const WString& company, const WString& product, const WString& title,
                           bool fullscreen, std::uint16_t width1, std::uint16_t height1,
                           std::uint16_t width2, std::uint16_t height2) {
-  std::srand(static_cast<unsigned>(static_cast<std::uint32_t>(std::time(nullptr)) ^
-                                   static_cast<std::uint32_t>(std::clock())));
+  // Every draw of the game goes through the helpers' own generator, so that
+  // is the one to seed; the C library's is seeded alike for any other user.
+  const std::uint32_t seed = RandomReseedValue();
+  RandomSeed(seed);
+  std::srand(static_cast<unsigned>(seed));
   InitializeLog(company, product);
 
   Hge = CreateGameEngine(Backend);

@@ -2,6 +2,8 @@
 
 std::vector<CClient*> ClientList;
 
+CClient::~CClient() { std::erase(ClientList, this); }
+
 void CClient::Initialize() {
   ClientList.push_back(this);
   CLCFrame::Initialize();

@@ -3,6 +3,7 @@
 // plate and the money on the counter, drawn from element `index` of the
 // rules' Clients with the level scene's textures.
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 #include "framework/CLCFrame.h"
@@ -13,7 +14,8 @@ class CClient : public CLCFrame {
  public:
   static constexpr std::uint32_t NoIndex = 255;
 
-  ~CClient() override = default;
+  // Leaves ClientList, so the callbacks never reach a figure that is gone.
+  ~CClient() override;
   void Initialize() override;
   bool Begin() override;
   void Update() override;

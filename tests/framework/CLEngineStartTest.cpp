@@ -10,6 +10,7 @@
 #include "engine/headless/HeadlessEngine.h"
 #include "framework/CLEngine.h"
 #include "framework/CLScene.h"
+#include "framework/Random.h"
 #include "support/LogText.h"
 
 namespace {
@@ -275,4 +276,29 @@ TEST(SingleCopy, CopiesStartedAtOnceCannotBothRun) {
   hold.CloseWrite();
   for (pid_t child : children) waitpid(child, nullptr, 0);
   EXPECT_EQ(running, 1);
+}
+
+namespace {
+std::uint32_t ReseedValue = 0;
+std::uint32_t ChosenReseed() { return ReseedValue; }
+}  // namespace
+
+// The game draws through its own generator: the start-up seeds that one,
+// so two starts with different clocks begin with different draws.
+TEST_F(EngineStart, SeedsTheGamesGeneratorFromTheReseedValue) {
+  SetRandomReseedSource(ChosenReseed);
+  std::vector<std::uint32_t> seeds;
+  std::vector<int> firstDraws;
+  for (std::uint32_t value : {11u, 12u}) {
+    ReseedValue = value;
+    RandomSeed(1);  // the generator's fixed default
+    ASSERT_TRUE(Start(false, 1024, 768, 1024, 768));
+    seeds.push_back(RandomSeedState());
+    firstDraws.push_back(RandomRand());
+    held->AddRef();
+    CLEngine::Free();
+  }
+  SetRandomReseedSource(nullptr);
+  EXPECT_EQ(seeds, (std::vector<std::uint32_t>{11u, 12u}));
+  EXPECT_NE(firstDraws[0], firstDraws[1]);
 }
