@@ -66,4 +66,269 @@ TEST_F(Board, EachLevelShowsItsItemsBackgroundAndMusic) {
   }
 }
 
+// Rice, shrimp and wasabi make recipe 1 (price 5) on level 1.
+TEST_F(Board, AnItemFliesTenStepsThenRecipeOneIsMadeIntoTheHand) {
+  StartLevel(1);
+  Frames(2);
+  CSceneGame& s = Scene();
+  engine->ClearSoundCalls();
+  TakeIngredient(0);
+  EXPECT_EQ(s.heldItem.kind, ItemKind::Ingredient);
+  EXPECT_EQ(Plays(SoundTakeIngredient), 1);
+
+  MoveTo(680, 520);
+  engine->SetButton(1, true);
+  Frames(1);
+  engine->SetButton(1, false);
+  const CLTexture& rice = s.ingredientSlots[0].itemTexture;
+  const float startX = 680 - rice.GetWidth() / 2.0f, startY = 520 - rice.GetHeight() / 2.0f;
+  const float targetX = 479 - rice.GetWidth() / 2.0f, targetY = 472 - rice.GetHeight() / 2.0f;
+  CLCImage& flying = s.ingredientSlots[0].flyingImage;
+  for (int step = 0; step <= 9; ++step) {
+    Frames(1);
+    SCOPED_TRACE(step);
+    EXPECT_EQ(s.heldItem.kind, ItemKind::None);
+    ASSERT_EQ(QuadsOf(rice).size(), 1u);
+    EXPECT_NEAR(QuadsOf(rice)[0].x, startX + step * (targetX - startX) / 10, 0.01);
+    EXPECT_NEAR(QuadsOf(rice)[0].y, startY + step * (targetY - startY) / 10, 0.01);
+    EXPECT_FALSE(s.matImages[0].IsVisible());
+    EXPECT_EQ(MatIngredientMask, 0);
+  }
+  Frames(1);  // the eleventh update lands it
+  EXPECT_FALSE(flying.IsVisible());
+  EXPECT_TRUE(s.matImages[0].IsVisible());
+  EXPECT_EQ(MatIngredientMask, 1);
+  ASSERT_EQ(QuadsOf(rice).size(), 1u);
+  EXPECT_NEAR(QuadsOf(rice)[0].x, targetX, 0.01);
+
+  TakeIngredient(1);
+  ClickMat();
+  TakeSpice(0);
+  ClickMat();
+  EXPECT_EQ(LevelBalance, StartBalance);
+  Land();
+  EXPECT_EQ(s.heldItem.kind, ItemKind::Sushi);
+  EXPECT_EQ(s.heldItem.index, 1);
+  EXPECT_EQ(HeldCount, 1);
+  EXPECT_EQ(LevelBalance, 2995);
+  EXPECT_EQ(MatCount(), 0);
+  EXPECT_EQ(MatIngredientMask | MatSpiceMask | MatInstrumentMask, 0);
+  for (CLCImage& image : s.matImages) EXPECT_FALSE(image.IsVisible());
+  // The sushi is drawn centred on the mouse, the red dragon a little lower.
+  ASSERT_EQ(QuadsOf(s.sushiTextures[1]).size(), 1u);
+  const RecordingEngine::Quad sushi = QuadsOf(s.sushiTextures[1])[0];
+  EXPECT_NEAR(sushi.x + sushi.w / 2, 680, 1);
+  EXPECT_NEAR(sushi.y + sushi.h / 2, 520, 1);
+  const float h = s.redDragonTexture.GetHeight();
+  const float fill = 2995.0f / (10000.0f / h);
+  EXPECT_NEAR(s.redDragonImage.GetY(), 24 + h - fill, 0.01);
+  EXPECT_NEAR(s.redDragonImage.srcHeight, fill, 0.01);
+}
+
+TEST_F(Board, MatRefusalsTakeBacksAndRightClicks) {
+  CSceneGame& s = Scene();
+  auto fill = [&](int places) {
+    const ItemKind kinds[7] = {ItemKind::Ingredient, ItemKind::Ingredient, ItemKind::Ingredient,
+                               ItemKind::Ingredient, ItemKind::Spice, ItemKind::Instrument,
+                               ItemKind::Ingredient};
+    const int indexes[7] = {0, 1, 2, 3, 0, 0, 4};
+    for (int i = 0; i < places; ++i) {
+      s.matItems[i] = MatItem{indexes[i], kinds[i], true, 0, 0, 0, 0, 10};
+    }
+    s.RefreshMat();
+  };
+  {
+    SCOPED_TRACE("the same ingredient twice stays in the hand");
+    StartLevel(1);
+    Frames(1);
+    TakeIngredient(0);
+    ClickMat();
+    TakeIngredient(0);
+    ClickMat();
+    EXPECT_EQ(MatCount(), 1);
+    EXPECT_EQ(s.heldItem.kind, ItemKind::Ingredient);
+  }
+  {
+    SCOPED_TRACE("an eighth item stays in the hand");
+    StartLevel(31);
+    Frames(1);
+    fill(7);
+    TakeIngredient(5);
+    ClickMat();
+    EXPECT_EQ(s.heldItem.kind, ItemKind::Ingredient);
+    EXPECT_EQ(s.heldItem.index, 5);
+  }
+  {
+    SCOPED_TRACE("the seventh item counts at once and is not drawn");
+    StartLevel(31);
+    Frames(1);
+    fill(6);
+    TakeIngredient(4);
+    ClickMat();
+    EXPECT_TRUE(s.matItems[6].arrived);
+    EXPECT_EQ(s.matItems[6].index, 4);
+    EXPECT_TRUE(MatIngredientMask & (1 << 4));
+    EXPECT_FALSE(Drawn(s.ingredientSlots[4].itemTexture));
+  }
+  {
+    SCOPED_TRACE("an item in flight is taken back through its cell");
+    StartLevel(1);
+    Frames(1);
+    TakeIngredient(2);
+    ClickMat();
+    Frames(2);
+    Click(CentreX(s.matCells[0]), CentreY(s.matCells[0]));
+    EXPECT_EQ(s.heldItem.kind, ItemKind::Ingredient);
+    EXPECT_EQ(s.heldItem.index, 2);
+    EXPECT_EQ(MatCount(), 0);
+    EXPECT_FALSE(s.ingredientSlots[2].flyingImage.IsVisible());
+    Frames(12);
+    EXPECT_EQ(MatIngredientMask, 0);
+  }
+  {
+    SCOPED_TRACE("right clicks");
+    StartLevel(1);
+    Frames(1);
+    fill(2);
+    s.hints[3] = true;
+    s.popupTimer = 300;
+    TakeIngredient(4);
+    RightClick(680, 520);
+    EXPECT_EQ(s.heldItem.kind, ItemKind::None);
+    EXPECT_EQ(MatCount(), 2) << "an item in the hand goes, the mat stays";
+    EXPECT_FALSE(s.hints[3]);
+    EXPECT_EQ(s.popupTimer, 0u);
+    RightClick(100, 300);
+    EXPECT_EQ(MatCount(), 2) << "away from the mat an empty hand changes nothing";
+    RightClick(680, 520);
+    EXPECT_EQ(MatCount(), 0);
+    EXPECT_EQ(MatIngredientMask, 0);
+    for (CLCImage& image : s.matImages) EXPECT_FALSE(image.IsVisible());
+  }
+}
+
+TEST_F(Board, ADeadEndPlaysItsSoundAndShowsTipTwentySixEachTime) {
+  StartLevel(1);
+  Frames(1);
+  CSceneGame& s = Scene();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    engine->ClearSoundCalls();
+    TakeIngredient(1);
+    ClickMat();
+    TakeIngredient(4);  // shrimp and sesame: no recipe holds both
+    ClickMat();
+    EXPECT_EQ(Plays(SoundUnavailableSushi), 1);
+    EXPECT_TRUE(s.tutorialTip.IsTipVisible());
+    EXPECT_EQ(s.tutorialTip.id, 26);
+    EXPECT_EQ(MatCount(), 2) << "the item stays on the mat";
+    Key(13);  // modal: a key dismisses it
+    Frames(25);
+    EXPECT_FALSE(s.tutorialTip.IsTipVisible());
+    RightClick(680, 520);
+  }
+}
+
+// A sushi made while another item flies clears that item, and its picture with it.
+TEST_F(Board, ASushiMadeDuringAFlightLeavesNoFlyingPicture) {
+  StartLevel(1);
+  Frames(1);
+  CSceneGame& s = Scene();
+  TakeIngredient(0);
+  ClickMat();
+  TakeIngredient(1);
+  ClickMat();
+  Land();
+  TakeSpice(0);
+  ClickMat();
+  TakeIngredient(3);
+  ClickMat();
+  if (s.tutorialTip.IsTipVisible()) Key(13);
+  Land();
+  EXPECT_EQ(s.heldItem.kind, ItemKind::Sushi);
+  EXPECT_EQ(MatCount(), 0);
+  Frames(2);
+  EXPECT_FALSE(s.ingredientSlots[3].flyingImage.IsVisible());
+  EXPECT_FALSE(Drawn(s.ingredientSlots[3].itemTexture));
+}
+
+TEST_F(Board, StorageShelfAndBin) {
+  CSceneGame& s = Scene();
+  auto holdSushi = [&](int recipe) {
+    HeldRecipe = recipe;
+    HeldCount = 1;
+    Frames(1);
+  };
+  const float zoneX = 390, zoneY = 530;  // on the shelf, clear of its buttons
+  {
+    SCOPED_TRACE("storing up to six");
+    StartLevel(1);
+    Frames(1);
+    SushiStorage = {0, 1, 2, 0, 1};
+    holdSushi(2);
+    engine->ClearSoundCalls();
+    Click(zoneX, zoneY);
+    EXPECT_EQ(SushiStorage.size(), 6u);
+    EXPECT_EQ(s.heldItem.kind, ItemKind::None);
+    EXPECT_EQ(HeldCount, 0);
+    EXPECT_EQ(Plays(SoundSushiInStorage), 1);
+    holdSushi(1);
+    Click(zoneX, zoneY);
+    EXPECT_EQ(SushiStorage.size(), 6u) << "six is full";
+    EXPECT_EQ(s.heldItem.kind, ItemKind::Sushi);
+  }
+  {
+    SCOPED_TRACE("entries past the sixth stay invisible");
+    StartLevel(1);
+    SushiStorage = {0, 1, 2, 0, 1, 2, 0, 0, 0, 0};
+    Frames(2);
+    for (CLCButton& button : s.storedButtons) EXPECT_TRUE(button.IsVisible());
+    // Two buttons each: a seventh to tenth entry (all recipe 0) would add to the first.
+    EXPECT_EQ(QuadsOf(s.sushiTextures[0]).size(), QuadsOf(s.sushiTextures[2]).size());
+    EXPECT_GT(QuadsOf(s.sushiTextures[2]).size(), 0u);
+  }
+  {
+    SCOPED_TRACE("taking back, and a click on a stored sushi while holding one only stores");
+    StartLevel(1);
+    SushiStorage = {2};
+    Frames(2);
+    ClickOn(s.storedButtons[0]);
+    Frames(1);
+    EXPECT_EQ(SushiStorage.size(), 0u);
+    EXPECT_EQ(s.heldItem.kind, ItemKind::Sushi);
+    EXPECT_EQ(s.heldItem.index, 2);
+    SushiStorage = {0};
+    Frames(1);
+    ClickOn(s.storedButtons[0]);
+    Frames(1);
+    EXPECT_EQ(SushiStorage, (std::vector<int>{0, 2}));
+    EXPECT_EQ(s.heldItem.kind, ItemKind::None);
+  }
+  {
+    SCOPED_TRACE("under the question window the shelf takes no clicks");
+    StartLevel(1);
+    SushiStorage = {2};
+    Frames(2);
+    s.state = GameSceneState::Question;
+    ClickOn(s.storedButtons[0]);
+    EXPECT_EQ(SushiStorage.size(), 1u);
+    EXPECT_EQ(HeldCount, 0);
+    s.state = GameSceneState::Playing;
+  }
+  {
+    SCOPED_TRACE("the bin takes whatever the hand holds");
+    StartLevel(1);
+    Frames(1);
+    for (bool sushi : {false, true}) {
+      engine->ClearSoundCalls();
+      if (sushi) holdSushi(1);
+      else TakeIngredient(2);
+      Click(200, 650);
+      EXPECT_EQ(s.heldItem.kind, ItemKind::None);
+      EXPECT_EQ(HeldCount, 0);
+      EXPECT_EQ(Plays(SoundRecycleSushi), 1);
+    }
+  }
+}
+
 }  // namespace
