@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -68,32 +69,50 @@ TEST(LogFile, WritesUtf16LittleEndianWithoutByteOrderMark) {
   EXPECT_NE(text.find(u"WARNING  Sushi \u0141\r\n"), WString::npos);
 }
 
+// The stamp a log file started at `now` is named by.
+std::string LogStamp(std::time_t now) {
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%Y_%m_%d %H_%M_%S", &tm);
+  return stamp;
+}
+
 TEST(LogFile, ASecondRunInTheSameSecondKeepsTheFirstRunsLog) {
   LogEnv env;
+  // The first run's log for this second and the next few, so the start
+  // below falls in one of them whatever the clock does meanwhile.
+  const std::filesystem::path logs = env.dir.path() / "Lorvane Games" / "Zemriku" / "Logs";
+  std::filesystem::create_directories(logs);
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 4; ++s) WriteFileBytes(logs / (LogStamp(now + s) + ".txt"), "first run");
   InitializeLog(u"Lorvane Games", u"Zemriku");
-  Log(LogInfo, u"first run");
-  std::string first = WStringToUtf8(LogFilePath());
-  InitializeLog(u"Lorvane Games", u"Zemriku");
-  std::string second = WStringToUtf8(LogFilePath());
-  ASSERT_NE(second, first);
-  EXPECT_NE(ReadUtf16(first).find(u"first run"), WString::npos);
+  const std::filesystem::path second = WStringToUtf8(LogFilePath());
+  EXPECT_EQ(second.parent_path(), logs);
+  const std::string name = second.filename().string();
+  ASSERT_GE(name.size(), 8u) << name;
+  EXPECT_EQ(name.substr(name.size() - 8), " (2).txt");
   EXPECT_TRUE(ReadFileBytes(second).empty());
-  std::string stem = first.substr(0, first.size() - 4);
-  if (second.rfind(stem, 0) == 0) {  // else the clock ticked between the two
-    EXPECT_EQ(second, stem + " (2).txt");
-  }
+  const std::filesystem::path first = logs / (name.substr(0, name.size() - 8) + ".txt");
+  EXPECT_EQ(ReadFileBytes(first), "first run");
 }
 
 TEST(LogFile, LinesFromBeforeTheLogExistsAreWrittenOnceItDoes) {
-  if (!LogFilePath().empty()) GTEST_SKIP() << "needs a process whose log is not yet open";
-  LogEnv env;
-  Log(LogError, u"CLXMLConfig::Load: early");
-  InitializeLog(u"Lorvane Games", u"Zemriku");
-  Log(LogInfo, u"late");
-  WString text = ReadUtf16(WStringToUtf8(LogFilePath()));
-  size_t early = text.find(u"ERROR    CLXMLConfig::Load: early");
-  ASSERT_NE(early, WString::npos);
-  EXPECT_LT(early, text.find(u"INFO     late"));
+  // A fresh process of its own: this one's log may already be open.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        LogEnv env;
+        Log(LogError, u"CLXMLConfig::Load: early");
+        const bool wasOpen = !LogFilePath().empty();
+        InitializeLog(u"Lorvane Games", u"Zemriku");
+        Log(LogInfo, u"late");
+        WString text = ReadUtf16(WStringToUtf8(LogFilePath()));
+        size_t early = text.find(u"ERROR    CLXMLConfig::Load: early");
+        size_t late = text.find(u"INFO     late");
+        std::exit(!wasOpen && early != WString::npos && late != WString::npos && early < late ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LogFile, LinesFromTwoThreadsNeverInterleave) {

@@ -56,9 +56,13 @@ class LevelFixture : public ::testing::Test {
     old_ = fs::current_path();
     fs::current_path(SampleRunFolder());
     SetRandomReseedSource(FixedReseed);
-    engine = RecordingEngine::Install();
-    ASSERT_NE(engine, nullptr);
-    CLEngine::UseBackend(EngineBackend::Headless);
+    if (windowed_) {
+      CLEngine::UseBackend(EngineBackend::Sdl);
+    } else {
+      engine = RecordingEngine::Install();
+      ASSERT_NE(engine, nullptr);
+      CLEngine::UseBackend(EngineBackend::Headless);
+    }
     ASSERT_TRUE(CLXMLConfig::Initialize(u"Config.xml"));
     ASSERT_TRUE(CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768,
                                      1024, 768));
@@ -106,7 +110,7 @@ class LevelFixture : public ::testing::Test {
     ProgressRecords[0] = record;
     CurrentLevel = level;
     RandomSeed(12345);
-    engine->MoveMouse(mouseX, mouseY);
+    if (engine) engine->MoveMouse(mouseX, mouseY);
     CLEngine::RunScene(static_cast<std::uint32_t>(SceneId::Game));
   }
 
@@ -184,7 +188,10 @@ class LevelFixture : public ::testing::Test {
     Clients = {client};
   }
 
-  RecordingEngine* engine = nullptr;
+  RecordingEngine* engine = nullptr;  // null in a window
+  // Set in a derived constructor: the real window on the display instead
+  // of the recording engine (only StartLevel and Scene() apply then).
+  bool windowed_ = false;
 
  private:
   ScratchUserFolders folders_;

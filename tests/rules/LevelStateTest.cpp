@@ -167,23 +167,20 @@ TEST_F(LevelState, GetClientCopiesAndStopsOutOfRange) {
   EXPECT_EXIT(GetClient(1), testing::ExitedWithCode(3), "");
 }
 
+uint32_t ReseedWithOne() { return 1; }
+
 TEST_F(LevelState, RandomRawIsTheReseedingStepThenOneRawValue) {
-  // Against the generator by hand: one value decides the reseed (divisible
-  // by 4) or is followed by a discarded one; then one value is the result.
-  for (uint32_t seed : {1u, 2u, 3u, 77u, 123456u}) {
-    FixRandom(seed);
-    const uint32_t reseedAt = ReseedState();
-    RandomSeed(seed);
-    int r = RandomRand();
-    if (r % 4 == 0) {
-      ReseedState() = reseedAt;
-      RandomSeed(SteppingReseed());
-    } else {
-      RandomRand();
-    }
-    const int expected = RandomRand();
-    FixRandom(seed);
-    EXPECT_EQ(RandomRaw(), expected) << seed;
+  // Known streams of the C runtime's generator: seed 1 gives 41, 18467,
+  // 6334; seed 3 gives 48 first, which is divisible by 4 and reseeds (here
+  // with 1, whose first value is 41).
+  struct Case {
+    uint32_t seed;
+    int expected;
+  } cases[] = {{1, 6334}, {3, 41}};
+  for (const Case& c : cases) {
+    RandomSeed(c.seed);
+    SetRandomReseedSource(&ReseedWithOne);
+    EXPECT_EQ(RandomRaw(), c.expected) << c.seed;
   }
 }
 
