@@ -1,6 +1,8 @@
 #pragma once
 // The part of a client figure that lies on the counter (plate, served
-// sushi, coins), drawn a second time after the board.
+// sushi, coins), drawn a second time after the board so that it lies on
+// top of the counter. It draws the figure's own widgets where the figure's
+// step put them and changes nothing.
 #include "framework/CLComponent.h"
 
 class CClient;
