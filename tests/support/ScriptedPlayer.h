@@ -11,13 +11,16 @@
 //
 // The player only decides; the caller carries the action out: headless
 // with HeadlessHands below (scripted input on the headless engine, through
-// the real frame loop), or in a window with XdoCommands (xdotool). Ask
-// again after each action: every decision is made afresh from the state,
-// so the player picks up wherever the level stands.
+// the real frame loop), or step by step from inside the frame loop with
+// InputSteps, applied headless (ApplyHeadless) or in a window with
+// xdotool (XdoArguments). Ask again after each action: every decision is
+// made afresh from the state, so the player picks up wherever the level
+// stands.
 //
 //   ScriptedPlayer player(GameScene);
 //   HeadlessHands hands(*engine);
 //   PlayHeadless(player, hands, [] { return LevelBalance > 5000; }, 20000);
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,10 +35,11 @@
 namespace scripted_player {
 
 struct Action {
-  enum Kind { Wait, Click, RightClick, Key };
+  enum Kind { Wait, Click, RightClick, Key, Type };
   Kind kind = Wait;
   float x = 0, y = 0;  // screen pixels, for clicks
   int key = 0;         // virtual key code, for Key
+  std::string text;    // for Type (ASCII)
   std::string what;    // what the player means by it, for failure messages
 };
 
@@ -58,7 +62,7 @@ class ScriptedPlayer {
     CSceneGame& s = scene_;
     if (s.state != GameSceneState::Playing && s.state != GameSceneState::Question) return Wait("no level");
     if (s.tutorialTip.IsTipVisible() && CSceneGame::IsModalTip(s.tutorialTip.id))
-      return {Action::Key, 0, 0, 13, "dismiss tip " + std::to_string(s.tutorialTip.id)};
+      return {Action::Key, 0, 0, 13, {}, "dismiss tip " + std::to_string(s.tutorialTip.id)};
     if (s.state == GameSceneState::Question) return AnswerQuestion();
 
     const int count = ClientCount();
@@ -89,8 +93,8 @@ class ScriptedPlayer {
 
  private:
   static int ClientCount() { return static_cast<int>(std::min<std::size_t>(Clients.size(), MaxClients)); }
-  static Action Wait(const std::string& why) { return {Action::Wait, 0, 0, 0, why}; }
-  static Action ClickAt(float x, float y, const std::string& what) { return {Action::Click, x, y, 0, what}; }
+  static Action Wait(const std::string& why) { return {Action::Wait, 0, 0, 0, {}, why}; }
+  static Action ClickAt(float x, float y, const std::string& what) { return {Action::Click, x, y, 0, {}, what}; }
   static Action ClickOn(CLComponent& c, const std::string& what) {
     return ClickAt(c.GetX() + c.GetWidth() / 2, c.GetY() + c.GetHeight() / 2, what);
   }
@@ -140,11 +144,11 @@ class ScriptedPlayer {
     if (held == ItemKind::Ingredient || held == ItemKind::Spice || held == ItemKind::Instrument) {
       if (InRecipe(r, held, s.heldItem.index) && !s.MatHolds(held, s.heldItem.index))
         return ClickAt(680, 520, "put the item on the mat");
-      return {Action::RightClick, 1000, 300, 0, "drop an item the recipe does not need"};
+      return {Action::RightClick, 1000, 300, 0, {}, "drop an item the recipe does not need"};
     }
     for (const MatItem& item : s.matItems)
       if (item.kind != ItemKind::None && !InRecipe(r, item.kind, item.index))
-        return {Action::RightClick, 680, 520, 0, "clear the mat"};
+        return {Action::RightClick, 680, 520, 0, {}, "clear the mat"};
 
     struct Group {
       ItemKind kind;
@@ -167,36 +171,80 @@ class ScriptedPlayer {
   PlayerStyle style_;
 };
 
-// Carries actions out on the headless engine: the pointer moves on one
-// frame, the button goes down on the next and up on the one after, as a
-// person's click reaches the widgets. A key is pressed and released the
-// same way; a wait is one frame.
+// An action as the input device sees it: pointer moves, button and key
+// changes and typed text, to be applied one per frame (or two) in order.
+struct InputStep {
+  enum Kind { Move, Down, Up, KeyDown, KeyUp, Text };
+  Kind kind = Move;
+  float x = 0, y = 0;
+  int code = 0;  // button (1 left, 2 right) or virtual key
+  std::string text;
+};
+
+inline std::vector<InputStep> InputSteps(const Action& a) {
+  switch (a.kind) {
+    case Action::Click:
+    case Action::RightClick: {
+      const int button = a.kind == Action::Click ? 1 : 2;
+      return {{InputStep::Move, a.x, a.y, 0, {}}, {InputStep::Down, a.x, a.y, button, {}},
+              {InputStep::Up, a.x, a.y, button, {}}};
+    }
+    case Action::Key:
+      return {{InputStep::KeyDown, 0, 0, a.key, {}}, {InputStep::KeyUp, 0, 0, a.key, {}}};
+    case Action::Type:
+      return {{InputStep::Text, 0, 0, 0, a.text}};
+    case Action::Wait:
+      break;
+  }
+  return {};
+}
+
+// Applies a step to the headless engine; the next frame polls it.
+inline void ApplyHeadless(const InputStep& step, HeadlessEngine& engine) {
+  switch (step.kind) {
+    case InputStep::Move: engine.MoveMouse(step.x, step.y); break;
+    case InputStep::Down: engine.SetButton(step.code, true); break;
+    case InputStep::Up: engine.SetButton(step.code, false); break;
+    case InputStep::KeyDown: engine.PressKey(step.code); break;
+    case InputStep::KeyUp: engine.ReleaseKey(step.code); break;
+    case InputStep::Text: engine.TypeText(step.text); break;
+  }
+}
+
+// The xdotool arguments of a step in the window `window` (its id); the
+// window shows the 1024 x 768 screen at its own pixels.
+inline std::string XdoArguments(const InputStep& step, const std::string& window) {
+  const int xdoButton = step.code == 2 ? 3 : 1;
+  switch (step.kind) {
+    case InputStep::Move:
+      return "mousemove --window " + window + " " + std::to_string(static_cast<int>(step.x)) + " " +
+             std::to_string(static_cast<int>(step.y));
+    case InputStep::Down: return "mousedown " + std::to_string(xdoButton);
+    case InputStep::Up: return "mouseup " + std::to_string(xdoButton);
+    case InputStep::KeyDown: return step.code == 13 ? "keydown Return" : "keydown " + std::to_string(step.code);
+    case InputStep::KeyUp: return step.code == 13 ? "keyup Return" : "keyup " + std::to_string(step.code);
+    case InputStep::Text: return "type --delay 50 '" + step.text + "'";
+  }
+  return {};
+}
+
+// Carries actions out on the headless engine, one input step per frame
+// (a typed text gets a frame per character); a wait is one frame.
 class HeadlessHands {
  public:
   explicit HeadlessHands(HeadlessEngine& engine) : engine_(engine) {}
 
   // False when the engine loop ended.
   bool Do(const Action& a) {
-    switch (a.kind) {
-      case Action::Wait:
-        return engine_.StepFrame();
-      case Action::Click:
-      case Action::RightClick: {
-        const int button = a.kind == Action::Click ? 1 : 2;
-        engine_.MoveMouse(a.x, a.y);
+    const std::vector<InputStep> steps = InputSteps(a);
+    if (steps.empty()) return engine_.StepFrame();
+    for (const InputStep& step : steps) {
+      ApplyHeadless(step, engine_);
+      const std::size_t frames = step.kind == InputStep::Text ? step.text.size() + 1 : 1;
+      for (std::size_t f = 0; f < frames; ++f)
         if (!engine_.StepFrame()) return false;
-        engine_.SetButton(button, true);
-        if (!engine_.StepFrame()) return false;
-        engine_.SetButton(button, false);
-        return engine_.StepFrame();
-      }
-      case Action::Key:
-        engine_.PressKey(a.key);
-        if (!engine_.StepFrame()) return false;
-        engine_.ReleaseKey(a.key);
-        return engine_.StepFrame();
     }
-    return false;
+    return true;
   }
 
  private:
@@ -204,37 +252,14 @@ class HeadlessHands {
 };
 
 // Plays until `done` holds; false when it did not within `maxActions`
-// decisions or the loop ended. `last` (when given) receives the last action.
+// decisions or the loop ended.
 inline bool PlayHeadless(ScriptedPlayer& player, HeadlessHands& hands, const std::function<bool()>& done,
-                         int maxActions, Action* last = nullptr) {
+                         int maxActions) {
   for (int n = 0; n < maxActions; ++n) {
     if (done()) return true;
-    const Action a = player.Next();
-    if (last) *last = a;
-    if (!hands.Do(a)) return false;
+    if (!hands.Do(player.Next())) return false;
   }
   return done();
-}
-
-// The xdotool commands of an action in the window `window` (its id), one
-// per frame gap: the driver runs them in turn, letting a frame or two pass
-// between them. A wait gives none.
-inline std::vector<std::string> XdoCommands(const Action& a, const std::string& window) {
-  auto at = [&] {
-    return "mousemove --window " + window + " " + std::to_string(static_cast<int>(a.x)) + " " +
-           std::to_string(static_cast<int>(a.y));
-  };
-  switch (a.kind) {
-    case Action::Click:
-      return {at(), "mousedown 1", "mouseup 1"};
-    case Action::RightClick:
-      return {at(), "mousedown 3", "mouseup 3"};
-    case Action::Key:
-      return {a.key == 13 ? "key Return" : "key " + std::to_string(a.key)};
-    case Action::Wait:
-      break;
-  }
-  return {};
 }
 
 }  // namespace scripted_player
