@@ -55,10 +55,9 @@ TEST_F(EndOfLevelFlow, LevelsEndOnTheirCardsAndLeadOn) {
     LevelBalance = 8500;
     ScriptedPlayer player(GameScene);
     HeadlessHands hands(*engine);
-    Action last;
     ASSERT_TRUE(PlayHeadless(
-        player, hands, [] { return CurrentSubSceneId == Id(SceneId::Win); }, 3000, &last))
-        << last.what << ", balance " << LevelBalance;
+        player, hands, [] { return CurrentSubSceneId == Id(SceneId::Win); }, 3000))
+        << "balance " << LevelBalance;
     EXPECT_EQ(GameScene.state, GameSceneState::Won);
     const std::uint32_t bonus = WinScene.GetBonusLeft();
     EXPECT_GT(bonus, 0u);
