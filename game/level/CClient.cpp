@@ -9,7 +9,7 @@
 #include "game/rules/RecipeTable.h"
 #include "game/rules/Serving.h"
 
-std::vector<CClient*> ClientList;
+std::vector<CClient*>& ClientList = *new std::vector<CClient*>;
 
 namespace {
 constexpr int MoodCount = 5;

@@ -64,7 +64,8 @@ class CClient : public CLCFrame {
 };
 
 // Every figure in the order it was initialised; the click callbacks walk it.
-extern std::vector<CClient*> ClientList;
+// Never destroyed, so figures that are static objects may leave it at exit.
+extern std::vector<CClient*>& ClientList;
 
 // The shared callbacks: every figure in ClientList hears every click.
 void ClientOnButton(CLCButton* widget);

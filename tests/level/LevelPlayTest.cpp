@@ -36,7 +36,8 @@ std::vector<PlayStep> PlayScript(CSceneGame& s) {
        "level-tooltip"},
       {"take rice", true, 323, 616, holds(ItemKind::Ingredient, 0), nullptr},
       {"rice to the mat", true, 680, 520,
-       [](CSceneGame& g) { return g.ingredientSlots[0].flyingImage.IsVisible() && g.matItems[0].step >= 4; },
+       // Placed; the shot a few frames later catches it halfway (slow builds may see it landed).
+       [](CSceneGame& g) { return g.matItems[0].kind == ItemKind::Ingredient && g.matItems[0].index == 0; },
        "level-in-flight"},
       {"rice lands", false, 680, 520, landed(0), nullptr},
       {"take shrimp", true, 323, 676, holds(ItemKind::Ingredient, 1), nullptr},

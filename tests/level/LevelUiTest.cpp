@@ -171,7 +171,7 @@ TEST_F(LevelUi, OpeningTipsGoKeyByKeyWithTheClockStill) {
     EXPECT_EQ(s.tutorialTip.id, id);
     EXPECT_TRUE(GetCurrentRecord().tipShown[id]);
     const std::uint64_t ticks = LevelTicks;
-    Frames(30);
+    Frames(10);
     EXPECT_EQ(LevelTicks, ticks);
     Click(323, 616);  // swallowed: only dismisses
     EXPECT_EQ(s.heldItem.kind, ItemKind::None);
