@@ -20,6 +20,9 @@ enum class EngineFuncState : int {
   FocusLost = 10,
   FocusGain = 11,
   Exit = 13,
+  // The display went away under the window: called once, on the main
+  // thread, and the process ends (exit code 1) when it returns.
+  DisplayLost = 14,
 };
 
 // System_SetStateBool / System_GetStateBool.
@@ -110,7 +113,8 @@ class GameEngine {
   virtual WindowHandle System_FindWindow() = 0;
   // Asks that window to restore itself and come to the front.
   virtual void System_RestoreWindow(WindowHandle window) = 0;
-  // Folder for the single-instance lock when $XDG_RUNTIME_DIR is not usable.
+  // Folder for the single-instance lock: beside the saves it guards
+  // ($XDG_RUNTIME_DIR only when none is set).
   virtual void System_SetInstanceFolder(const char* folder) = 0;
   virtual int System_GetMetric(EngineMetric metric) = 0;
 

@@ -10,6 +10,9 @@ namespace {
 
 size_t HashName(std::u16string_view name) { return std::hash<std::u16string_view>()(name); }
 
+// A block full of damaged entries gets a few lines, not one per entry.
+constexpr int MaxSkippedEntriesLogged = 10;
+
 }  // namespace
 
 CLResourceFile::~CLResourceFile() { Free(); }
@@ -21,9 +24,14 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
   this->path = path;
   this->index = index;
 
+  // A pack that cannot be opened (gone, or not a plain file) leaves the
+  // block empty like any other unreadable one; the program decides whether
+  // it can go on without it.
   LNonCachedFile file;
-  if (!file.Open(path, LNonCachedFile::ModeRead))
-    FatalError(FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
+  if (!file.Open(path, LNonCachedFile::ModeRead)) {
+    Log(LogError, FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
+    return;
+  }
   PackBlockStatus status = ReadPackBlock(file, index, block);
   file.Close();
 
@@ -54,14 +62,26 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
 
   resources.reserve(entries.size());
   resourceHashes.reserve(entries.size());
+  int skipped = 0;
   // Folder names are unique in the list, so a map finds the same folder as
   // scanning it, without the cost growing with folders times entries.
   std::unordered_map<std::u16string_view, size_t> folderAt;
   uint32_t entryIndex = 0;
   for (const PackDirectoryEntry& e : entries) {
+    // Hashed by directory position, kept or not, so an index finds its hash.
+    resourceHashes.push_back(HashName(e.name));
+    if (!PackEntryFitsData(block, e)) {
+      // Checked here, so a damaged entry never reaches GetResourceData.
+      if (++skipped <= MaxSkippedEntriesLogged)
+        Log(LogWarning,
+            FormatWString(u"CLResourceFile::Initialize: Skipped a damaged entry of block %d/%d of %s - %s lies "
+                          u"outside the data area",
+                          number, count, path.c_str(), e.name.c_str()));
+      ++entryIndex;
+      continue;
+    }
     auto* resource = new CLResource(e.name, e.type, this, entryIndex, e.offset, e.size);
     resources.push_back(resource);
-    resourceHashes.push_back(HashName(resource->name));
     std::u16string_view folderName = ResourceFolderName(resource->name);
     auto [at, added] = folderAt.try_emplace(folderName, folders.size());
     if (added) {
@@ -95,8 +115,8 @@ CLResource* CLResourceFile::GetResourceByIndex(uint32_t index) const {
 CLResource* CLResourceFile::FindResource(const WString& name) const {
   size_t hash = HashName(name);
   if (resources.size() < FolderSearchThreshold) {
-    for (size_t i = 0; i < resources.size(); ++i)
-      if (resourceHashes[i] == hash && resources[i]->name == name) return resources[i];
+    for (CLResource* r : resources)
+      if (resourceHashes[r->index] == hash && r->name == name) return r;
     return nullptr;
   }
   std::u16string_view folderName = ResourceFolderName(name);

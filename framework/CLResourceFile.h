@@ -18,9 +18,10 @@ class CLResourceFile {
   CLResourceFile(const CLResourceFile&) = delete;
   CLResourceFile& operator=(const CLResourceFile&) = delete;
 
-  // Reads and inflates block `index` of the pack at path. A pack that cannot
-  // be opened ends the program; any other failure is logged and leaves the
-  // block empty and uninitialised.
+  // Reads and inflates block `index` of the pack at path. Any failure
+  // (including a pack that cannot be opened) is logged and leaves the block
+  // empty and uninitialised; an entry whose bytes lie outside the data area
+  // is skipped with a warning.
   virtual void Initialize(const WString& path, uint32_t index);
   virtual void Free();
   virtual CLResource* GetResourceByIndex(uint32_t index) const;
@@ -29,7 +30,8 @@ class CLResourceFile {
   // Every resource whose name begins with prefix, in directory order.
   virtual std::vector<CLResource*> FindResourcesByPrefix(const WString& prefix) const;
   // The resource's first byte inside the inflated block. Bytes outside the
-  // data area end the program ("Incorrect resource pointer").
+  // data area end the program ("Incorrect resource pointer"); Initialize
+  // never makes such a resource.
   virtual uint8_t* GetResourceData(const CLResource* resource) const;
   virtual WString GetPath() const;
   virtual uint32_t GetIndex() const;

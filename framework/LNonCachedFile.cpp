@@ -54,7 +54,9 @@ LNonCachedFile::~LNonCachedFile() { LNonCachedFile::Close(); }
 
 bool LNonCachedFile::Open(const WString& path, uint32_t mode) {
   Close();
-  int flags = O_CLOEXEC;
+  // Never blocking: a pipe or device named by a path from outside would
+  // otherwise hang the open itself, before the file-type check below.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (mode & ModeWrite) flags |= O_CREAT | ((mode & ModeRead) ? O_RDWR : O_WRONLY);
   else flags |= O_RDONLY;
   int fd;
@@ -65,6 +67,7 @@ bool LNonCachedFile::Open(const WString& path, uint32_t mode) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
+    errno = EINVAL;  // only plain files are byte sources
     return false;
   }
   handle = fd;

@@ -22,7 +22,8 @@ class LNonCachedFile : public LDataSource {
   uint32_t Seek(int32_t amount, uint32_t origin) override;
   uint32_t Write(const void* source, uint32_t length) override;
   // Mode bit 0 read, bit 1 write. With write the file is created when
-  // missing; without it the file must exist. False leaves the source closed.
+  // missing; without it the file must exist. Only a regular file (or a link
+  // to one) opens, and the open never blocks. False leaves the source closed.
   virtual bool Open(const WString& path, uint32_t mode);
 
  private:

@@ -69,7 +69,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Caller holds LogMutex.
 void AppendLine(const WString& line) {
   if (LogPath.empty()) return;
-  int fd = ::open(WStringToUtf8(LogPath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int fd = ::open(WStringToUtf8(LogPath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
   WriteAll(fd, Utf16Bytes(line));
   ::close(fd);
@@ -83,9 +83,11 @@ std::string Env(const char* name) {
 }  // namespace
 
 std::string GetUserBaseFolder() {
+  // Only an absolute folder: a relative one would depend on where the game
+  // was started, and its saves would seem lost from anywhere else.
   for (const char* name : {"ALLUSERS", "ALLUSERSPROFILE", "USERPROFILE"}) {
     std::string v = Env(name);
-    if (!v.empty()) return v;
+    if (!v.empty() && v[0] == '/') return v;
   }
   std::string xdg = Env("XDG_DATA_HOME");
   if (!xdg.empty() && xdg[0] == '/') return xdg;
@@ -168,6 +170,8 @@ WString LogFilePath() {
 
 void FatalError(const WString& message) {
   Log(LogError, message);  // written and closed before we go
+  // No window may be showing it: the terminal gets the reason too.
+  std::fprintf(stderr, "zemriku: %s\n", WStringToUtf8(message).c_str());
   FatalExit();
 }
 

@@ -24,7 +24,7 @@ void Log(int level, const WString& message);
 WString LogFilePath();
 
 // The per-user folder that holds the game's logs and saves: the first
-// non-empty of ALLUSERS, ALLUSERSPROFILE, USERPROFILE, then $XDG_DATA_HOME,
+// absolute one of ALLUSERS, ALLUSERSPROFILE, USERPROFILE, then $XDG_DATA_HOME,
 // then $HOME/.local/share. Empty when none is known (never the root).
 std::string GetUserBaseFolder();
 
@@ -33,9 +33,9 @@ std::string GetUserBaseFolder();
 // never start a line of its own.
 WString FormatLogLine(int level, const WString& message);
 
-// Ends the process at once after logging an ERROR line: no further frame,
-// no save, no shutdown step, no global destructors (another thread may still
-// be drawing). Safe to call from any thread.
+// Ends the process at once after logging an ERROR line (and writing it to
+// standard error): no further frame, no save, no shutdown step, no global
+// destructors (another thread may still be drawing). Safe from any thread.
 [[noreturn]] void FatalError(const WString& message);
 // The same without a log line, for the few checks that have none.
 [[noreturn]] void FatalExit();

@@ -22,7 +22,52 @@ bool ReadWordAt(LDataSource& file, uint64_t offset, uint32_t& value) {
   return true;
 }
 
+// What is wrong with a stored header's sizes (format and its two values),
+// or no format when they fit a block of `got` bytes.
+struct HeaderProblem {
+  const char16_t* format = nullptr;
+  uint64_t a = 0, b = 0;
+};
+
+HeaderProblem StoredHeaderProblem(uint32_t got, uint32_t streamWord, uint32_t inflatedSize, uint32_t compressedSize) {
+  if (streamWord < inflatedSize)
+    return {u"stream position word %lld is below the inflated size %lld", streamWord, inflatedSize};
+  const uint64_t streamEnd = static_cast<uint64_t>(streamWord - inflatedSize) + compressedSize;
+  if (streamEnd > got) return {u"compressed stream ends at %lld, past the %lld bytes of the block", streamEnd, got};
+  if (inflatedSize < PackBlockHeaderSize) return {u"inflated size %lld is smaller than the block header", inflatedSize};
+  if (inflatedSize > PackMaxInflatedSize)
+    return {u"inflated size %lld is over the limit of %lld", inflatedSize, PackMaxInflatedSize};
+  if (inflatedSize > static_cast<uint64_t>(compressedSize) * PackMaxInflateRatio + 64)
+    return {u"inflated size %lld cannot come from %lld compressed bytes", inflatedSize, compressedSize};
+  return {};
+}
+
 }  // namespace
+
+bool CheckPackBlockPlace(LDataSource& file, uint32_t index, WString* problem) {
+  auto fail = [&](const char16_t* format, uint64_t a = 0, uint64_t b = 0) {
+    if (problem) *problem = FormatWString(format, static_cast<long long>(a), static_cast<long long>(b));
+    return false;
+  };
+  uint32_t count = 0, blockOffset = 0, storedSize = 0;
+  if (!ReadWordAt(file, 0, count)) return fail(u"the file is too short for its block count");
+  if (index >= count) return fail(u"it holds %lld blocks, not block %lld", count, uint64_t{index} + 1);
+  const uint64_t pairAt = 4 + 8 * static_cast<uint64_t>(index);
+  if (!ReadWordAt(file, pairAt, blockOffset) || !ReadWordAt(file, pairAt + 4, storedSize))
+    return fail(u"the block table ends past the end of the file (%lld bytes)", file.GetSize());
+  if (static_cast<uint64_t>(blockOffset) + storedSize > file.GetSize())
+    return fail(u"block %lld ends past the end of the file (%lld bytes)", uint64_t{index} + 1, file.GetSize());
+  if (storedSize < PackStoredHeaderSize)
+    return fail(u"block %lld holds %lld bytes, fewer than its 16-byte header", uint64_t{index} + 1, storedSize);
+  uint32_t streamWord = 0, inflatedSize = 0, compressedSize = 0;
+  if (!ReadWordAt(file, uint64_t{blockOffset} + 4, streamWord) ||
+      !ReadWordAt(file, uint64_t{blockOffset} + 8, inflatedSize) ||
+      !ReadWordAt(file, uint64_t{blockOffset} + 12, compressedSize))
+    return fail(u"the header of block %lld cannot be read", uint64_t{index} + 1);
+  const HeaderProblem bad = StoredHeaderProblem(storedSize, streamWord, inflatedSize, compressedSize);
+  if (bad.format) return fail(bad.format, bad.a, bad.b);
+  return true;
+}
 
 PackBlockStatus ReadPackBlock(LDataSource& file, uint32_t index, PackBlock& out) {
   out = PackBlock();
@@ -48,18 +93,9 @@ PackBlockStatus ReadPackBlock(LDataSource& file, uint32_t index, PackBlock& out)
   uint32_t streamWord = PackWord(stored.get() + 4);
   uint32_t inflatedSize = PackWord(stored.get() + 8);
   uint32_t compressedSize = PackWord(stored.get() + 12);
-  if (streamWord < inflatedSize)
-    return Damaged(out, u"stream position word %lld is below the inflated size %lld", streamWord, inflatedSize);
+  const HeaderProblem bad = StoredHeaderProblem(got, streamWord, inflatedSize, compressedSize);
+  if (bad.format) return Damaged(out, bad.format, bad.a, bad.b);
   uint64_t streamStart = streamWord - inflatedSize;
-  if (streamStart + compressedSize > got)
-    return Damaged(out, u"compressed stream ends at %lld, past the %lld bytes of the block",
-                   streamStart + compressedSize, got);
-  if (inflatedSize < PackBlockHeaderSize)
-    return Damaged(out, u"inflated size %lld is smaller than the block header", inflatedSize);
-  if (inflatedSize > PackMaxInflatedSize)
-    return Damaged(out, u"inflated size %lld is over the limit of %lld", inflatedSize, PackMaxInflatedSize);
-  if (inflatedSize > static_cast<uint64_t>(compressedSize) * PackMaxInflateRatio + 64)
-    return Damaged(out, u"inflated size %lld cannot come from %lld compressed bytes", inflatedSize, compressedSize);
 
   out.inflated = std::make_unique_for_overwrite<uint8_t[]>(inflatedSize);
   uLongf room = inflatedSize;

@@ -56,6 +56,12 @@ struct PackBlock {
 // directory and data areas lie inside it. Anything but Ok leaves no buffer.
 PackBlockStatus ReadPackBlock(LDataSource& file, uint32_t index, PackBlock& out);
 
+// A quick check without inflating anything, for a pack the game is about to
+// use: the block table holds block `index`, the block lies whole inside the
+// file, and its stored header puts the compressed stream inside the block
+// with sizes the reader accepts. False with `problem` saying why.
+bool CheckPackBlockPlace(LDataSource& file, uint32_t index, WString* problem);
+
 struct PackDirectoryEntry {
   WString name;  // one character per name byte (0 to 255)
   uint32_t offset = 0;

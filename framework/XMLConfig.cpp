@@ -1,6 +1,5 @@
 #include "framework/XMLConfig.h"
 
-#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -10,7 +9,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/LNonCachedFile.h"
 #include "framework/Log.h"
+#include "framework/XmlNesting.h"
 
 namespace {
 
@@ -144,9 +145,19 @@ void Commit(ConfigData&& data) {
     TextIndex.emplace(TextKey{entry.id, entry.idx}, &entry.text);  // the first one stays
 }
 
-// Loads an open stream with TinyXML's own file reader, so the text is taken
-// exactly as from a file on disk. Closes the stream.
-bool LoadStream(FILE* file) {
+// Loads the text with TinyXML's own file reader, so it is taken exactly as
+// from a file on disk; a text nested deeper than the format ever goes is
+// refused before TinyXML, whose parse recurses once per level, sees it.
+bool LoadText(std::string_view xml) {
+  if (xml.empty()) return false;
+  const size_t depth = XmlNestingDepth(xml);
+  if (depth == XmlNestingUnknown) return false;  // TinyXML would refuse it too
+  if (depth > MaxConfigNesting) {
+    Log(LogError, FormatWString(u"CLXMLConfig::Initialize: The configuration nests elements deeper than %d levels",
+                                static_cast<int>(MaxConfigNesting)));
+    return false;
+  }
+  FILE* file = fmemopen(const_cast<char*>(xml.data()), xml.size(), "rb");
   if (!file) return false;
   TiXmlBase::SetCondenseWhiteSpace(true);  // the texts rely on condensed white space
   TiXmlDocument doc;
@@ -168,20 +179,21 @@ const LocaleRecord* const& CurrentLocale = StoredCurrentLocale;
 const std::vector<SplashLogo>& SplashLogoList = Stored.logos;
 
 bool CLXMLConfig::Initialize(const WString& fileName) {
-  FILE* file = std::fopen(WStringToUtf8(fileName).c_str(), "rb");
-  if (!file) return false;
-  struct stat st {};
-  if (::fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(file);  // a folder or device is no configuration
+  // Only a plain file, opened without blocking: a pipe, folder or device
+  // is no configuration.
+  LNonCachedFile file;
+  if (!file.Open(fileName, LNonCachedFile::ModeRead)) return false;
+  if (file.GetSize() > MaxConfigFileSize) {
+    Log(LogError, FormatWString(u"CLXMLConfig::Initialize: The configuration is larger than %d bytes",
+                                static_cast<int>(MaxConfigFileSize)));
     return false;
   }
-  return LoadStream(file);
+  std::string text(file.GetSize(), '\0');
+  if (!file.ReadAt(text.data(), 0, file.GetSize())) return false;
+  return LoadText(text);
 }
 
-bool CLXMLConfig::InitializeFromText(std::string_view xml) {
-  if (xml.empty()) return false;
-  return LoadStream(fmemopen(const_cast<char*>(xml.data()), xml.size(), "rb"));
-}
+bool CLXMLConfig::InitializeFromText(std::string_view xml) { return LoadText(xml); }
 
 WString CLXMLConfig::GetTranslation(const char* key, int index) {
   std::string_view k = key ? std::string_view(key) : std::string_view();

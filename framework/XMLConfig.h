@@ -48,6 +48,10 @@ extern const std::vector<SplashLogo>& SplashLogoList;  // in file order
 
 // Longest value kept, in UTF-16 units; longer ones are cut at a character boundary.
 constexpr size_t MaxConfigValueLength = 1023;
+// The format nests three levels (Game, Locale, Text); a deeper file is refused.
+constexpr size_t MaxConfigNesting = 16;
+// A configuration is text of some tens of kilobytes.
+constexpr uint32_t MaxConfigFileSize = 16u << 20;
 
 class CLXMLConfig {
  public:

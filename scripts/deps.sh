@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libtinyxml-dev zlib1g-dev
-  libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra xdg-utils)
+  libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra xdg-utils espeak-ng)
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils)
 

@@ -1,6 +1,8 @@
 #include "engine/core/EngineBase.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,7 @@ void EngineBase::System_SetStateFunc(EngineFuncState state, EngineCallback func)
     case EngineFuncState::FocusLost: focusLostFunc_ = func; break;
     case EngineFuncState::FocusGain: focusGainFunc_ = func; break;
     case EngineFuncState::Exit: exitFunc_ = func; break;
+    case EngineFuncState::DisplayLost: displayLostFunc_ = func; break;
   }
 }
 
@@ -162,6 +165,13 @@ void EngineBase::SetActive(bool active) {
   if (func) func();
 }
 
+void EngineBase::DisplayLost() {
+  EngineLog(u"The display was lost");
+  EngineCallback func = displayLostFunc_;
+  displayLostFunc_ = nullptr;  // once
+  if (func) func();
+}
+
 void EngineBase::RequestClose() {
   if (!exitFunc_ || exitFunc_()) quit_ = true;
 }
@@ -281,7 +291,10 @@ void* EngineBase::Resource_LoadFile(const char16_t* name, std::uint32_t* size) {
   if (size) *size = 0;
   const char16_t* shown = name ? name : u"";
   const std::string path = EngineUtf8(shown);
-  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  // Never blocking on a pipe or device; only a plain file is read.
+  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (fd >= 0 && !file) ::close(fd);
   struct stat info {};
   if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (file) std::fclose(file);

@@ -114,6 +114,9 @@ class EngineBase : public GameEngine {
   void QueueChars(const std::u16string& units);
   // The pointer at (x, y) logical pixels, over the window or not.
   void MovePointer(float x, float y, bool overWindow);
+  // The window's display is gone: logs it and runs the display-lost
+  // callback (once); the backend ends the process afterwards.
+  void DisplayLost();
 
  protected:
   ~EngineBase() override;
@@ -154,6 +157,7 @@ class EngineBase : public GameEngine {
   EngineCallback focusLostFunc_ = nullptr;
   EngineCallback focusGainFunc_ = nullptr;
   EngineCallback exitFunc_ = nullptr;
+  EngineCallback displayLostFunc_ = nullptr;
   float delta_ = 0;
   float mouseX_ = 0, mouseY_ = 0;
   int wheel_ = 0;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,13 +52,30 @@ void SingleInstance::SetName(const std::string& name) {
 
 void SingleInstance::SetFallbackFolder(const std::string& folder) { fallback_ = folder; }
 
+namespace {
+std::string RuntimeFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && IsFolder(runtime) ? runtime : "";
+}
+
+// A short tag of the lock's folder, so copies guarding different save
+// folders never share a socket in the runtime folder.
+std::string FolderTag(const std::string& folder) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : folder) hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+}  // namespace
+
 std::string SingleInstance::Folder() const {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && IsFolder(runtime))
-    return runtime;
-  if (fallback_.empty() || fallback_[0] != '/') return "";
-  std::error_code ec;
-  std::filesystem::create_directories(fallback_, ec);
-  return IsFolder(fallback_) ? fallback_ : "";
+  if (!fallback_.empty() && fallback_[0] == '/') {
+    std::error_code ec;
+    std::filesystem::create_directories(fallback_, ec);
+    if (IsFolder(fallback_)) return fallback_;
+  }
+  return RuntimeFolder();
 }
 
 std::string SingleInstance::LockPath() const {
@@ -66,15 +85,40 @@ std::string SingleInstance::LockPath() const {
 
 std::string SingleInstance::SocketPath() const {
   const std::string folder = Folder();
-  return folder.empty() ? "" : folder + "/" + name_ + ".sock";
+  if (folder.empty()) return "";
+  const std::string runtime = RuntimeFolder();
+  if (runtime.empty() || runtime == folder) return folder + "/" + name_ + ".sock";
+  return runtime + "/" + name_ + "-" + FolderTag(folder) + ".sock";
+}
+
+std::string SingleInstance::RunningSocketPath() const {
+  // The running copy wrote its socket's path into the lock file; a copy
+  // with another runtime folder finds it there.
+  const std::string lock = LockPath();
+  const int fd = lock.empty() ? -1 : open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  char text[sizeof(sockaddr_un::sun_path)] = {};
+  ssize_t n = -1;
+  if (fd >= 0) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) n = pread(fd, text, sizeof text - 1, 0);
+    close(fd);
+  }
+  if (n > 1 && text[0] == '/') return std::string(text, static_cast<std::size_t>(n));
+  return SocketPath();
 }
 
 bool SingleInstance::OtherIsRunning() {
   if (lockFd_ >= 0) return false;
   const std::string path = LockPath();
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Beside the saves: a link or pipe put at the lock's name is not followed.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return true;
@@ -99,14 +143,16 @@ void SingleInstance::Listen() {
   }
   listenFd_ = fd;
   boundSocket_ = path;
+  // A copy that cannot read the path looks in its own runtime folder.
+  if (ftruncate(lockFd_, 0) == 0) (void)!pwrite(lockFd_, path.data(), path.size(), 0);
 }
 
 bool SingleInstance::AskOtherToRaise() {
   sockaddr_un address;
-  if (!FillAddress(SocketPath(), &address)) return false;
   // The running copy may have taken the lock a moment ago and not be
   // listening yet: try for a short while.
   for (int attempt = 0; attempt < 20; ++attempt) {
+    if (!FillAddress(RunningSocketPath(), &address)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {

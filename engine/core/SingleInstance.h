@@ -1,9 +1,10 @@
 #pragma once
-// One running copy per user: the running copy holds an exclusive lock on a
-// file named after the window class and listens on a local socket next to
-// it; a later copy finds the lock taken and asks, over the socket, that the
-// running window come to the front. Taking the lock is atomic, so two
-// copies started at the same instant cannot both run.
+// One running copy per save folder: the running copy holds an exclusive
+// lock on a file named after the window class beside the saves, and listens
+// on a local socket (in the runtime folder when there is one) whose path it
+// writes into the lock file; a later copy finds the lock taken and asks,
+// over that socket, that the running window come to the front. Taking the
+// lock is atomic, so two copies started at the same instant cannot both run.
 #include <string>
 
 class SingleInstance {
@@ -15,7 +16,8 @@ class SingleInstance {
 
   // Only letters, digits, '-', '_' and '.' of the name are kept.
   void SetName(const std::string& name);
-  // Used when $XDG_RUNTIME_DIR is not an existing folder.
+  // The folder the lock lives in (the game's save base); without one the
+  // lock goes to $XDG_RUNTIME_DIR.
   void SetFallbackFolder(const std::string& folder);
 
   // True when another copy holds the claim; otherwise this copy takes it
@@ -28,12 +30,13 @@ class SingleInstance {
   bool TakeRaiseRequest();
   bool HoldsClaim() const { return lockFd_ >= 0; }
 
-  // The folder the lock and socket live in ("" when none is usable).
+  // The folder the lock lives in ("" when none is usable).
   std::string Folder() const;
 
  private:
   std::string LockPath() const;
   std::string SocketPath() const;
+  std::string RunningSocketPath() const;
   void Listen();
 
   std::string name_ = "game";

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/EngineLog.h"
@@ -19,6 +23,43 @@ int MouseKey(Uint8 button) {
 }
 
 std::u16string SdlError() { return EngineUtf16(SDL_GetError()); }
+
+// A closed terminal (SIGHUP) ends the game as SIGTERM does: the next pump
+// asks to close, so the shutdown saves. A hangup ignored from outside
+// (nohup) stays ignored.
+volatile std::sig_atomic_t HangupArrived = 0;
+void OnHangup(int) { HangupArrived = 1; }
+void CatchHangup() {
+  struct sigaction old {};
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = OnHangup;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+// While the window is up nothing of ours calls exit(): when the display
+// goes away, Xlib's error handlers do, from inside an event or drawing call.
+// This guard runs first among the exit handlers (it is registered once the
+// window exists), lets the program save, and ends the process before the
+// static destructors (a joinable worker thread would abort) and the leak
+// check run.
+SdlEngine* GuardedEngine = nullptr;
+pthread_t GuardedThread;
+void OnUnexpectedExit() {
+  SdlEngine* engine = GuardedEngine;
+  if (!engine || !pthread_equal(pthread_self(), GuardedThread)) return;
+  GuardedEngine = nullptr;
+  engine->DisplayLost();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+void GuardExit(SdlEngine* engine) {
+  static bool registered = false;
+  if (!registered) registered = std::atexit(OnUnexpectedExit) == 0;
+  GuardedThread = pthread_self();
+  GuardedEngine = engine;
+}
 }  // namespace
 
 // SDL video stays up until the process ends: closing it unloads the GL
@@ -36,13 +77,15 @@ bool SdlEngine::VideoUp() {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", appName.c_str(), 1);
   // Closing the window goes through the exit callback once (no second
   // request from SDL's own quit event). SIGTERM and SIGINT still arrive as
-  // that quit event, so a logout ends the game the orderly way, saves included.
+  // that quit event (SIGHUP through CatchHangup), so a logout ends the game
+  // the orderly way, saves included.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     EngineLog(u"Can't start SDL video: %s", SdlError().c_str());
     return false;
   }
   videoUp_ = true;
+  CatchHangup();
   return true;
 }
 
@@ -90,6 +133,7 @@ bool SdlEngine::System_Initiate() {
   SDL_StartTextInput();
   lastFrame_ = SDL_GetPerformanceCounter();
   initiated_ = true;
+  GuardExit(this);
   ApplyCursor();
   EngineLog(u"Renderer: %s", EngineUtf16(info.name ? info.name : "unknown").c_str());
   EngineLog(u"Init done.");
@@ -98,6 +142,7 @@ bool SdlEngine::System_Initiate() {
 
 void SdlEngine::System_Shutdown() {
   if (!initiated_) return;
+  if (GuardedEngine == this) GuardedEngine = nullptr;
   audio_.Close();
   SDL_StopTextInput();
   SDL_Renderer* renderer = renderer_.Sdl();
@@ -109,6 +154,10 @@ void SdlEngine::System_Shutdown() {
 }
 
 bool SdlEngine::PumpEvents() {
+  if (HangupArrived) {
+    HangupArrived = 0;
+    RequestClose();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

@@ -1,6 +1,7 @@
 #include "game/rules/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,8 +49,15 @@ void SetBeforeRenameHook(void (*hook)(const std::string&)) { BeforeRenameHook = 
 
 ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, and only a plain file (or a link to one): a pipe or
+  // device at a save's name must not hang the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadStatus::NotAFile;
+  }
   out.resize(maxBytes);
   size_t done = 0;
   while (done < maxBytes) {
@@ -72,7 +80,10 @@ ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string&
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, const char16_t* who) {
   const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Always a new file of our own: whatever sits at the temporary name (a
+  // stale one, or a link to a file elsewhere) is removed, never written through.
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogWriteFailure(who, u"Cannot create", temp, errno);
     return false;

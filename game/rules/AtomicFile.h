@@ -5,13 +5,15 @@
 
 #include "framework/WString.h"
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Failed, NotAFile };
 
 // Reads at most maxBytes of the file into out. Missing when there is no
-// such file; Failed (errno kept) when it exists but cannot be read.
+// such file; Failed (errno kept) when it exists but cannot be read;
+// NotAFile when it is a folder, pipe, device or socket (never blocks).
 ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out);
 
-// Replaces the file with bytes: writes "<path>.tmp", syncs it, renames it
+// Replaces the file with bytes: writes a fresh "<path>.tmp" (removing
+// anything at that name first, never following a link), syncs it, renames it
 // over path and syncs the folder. On any failure the old file is untouched,
 // the temporary file is removed and one ERROR line names `who` and the cause.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, const char16_t* who);

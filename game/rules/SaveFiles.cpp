@@ -137,9 +137,10 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Renames a damaged profile to "<name>.damaged" (or ".damaged-2" and up when
-// older ones are there). True when the slot's file is out of the way.
-bool KeepDamagedProfileAside(const std::string& path) {
+// Renames a damaged save to "<name>.damaged" (or ".damaged-2" and up when
+// older ones are there); `who` and `what` name it in the log ("LoadProfile",
+// "profile"). True when the save's name is free again.
+bool KeepDamagedAside(const std::string& path, const char16_t* who, const char16_t* what) {
   if (!PathExists(path)) return true;
   int error = EEXIST;  // every aside name taken
   for (int n = 1; n <= 99; ++n) {
@@ -153,12 +154,20 @@ bool KeepDamagedProfileAside(const std::string& path) {
       error = errno;
       break;
     }
-    Log(LogWarning, FormatWString(u"LoadProfile: Damaged profile kept as \"%s\"", Utf8ToWString(aside).c_str()));
+    Log(LogWarning, FormatWString(u"%s: Damaged %s kept as \"%s\"", who, what, Utf8ToWString(aside).c_str()));
     return true;
   }
-  Log(LogError, FormatWString(u"LoadProfile: Cannot move damaged profile \"%s\" aside - %s; its slot is not saved",
+  Log(LogError, FormatWString(u"%s: Cannot move damaged %s \"%s\" aside - %s; it is not saved", who, what,
                               Utf8ToWString(path).c_str(), ErrnoText(error).c_str()));
   return false;
+}
+
+bool KeepDamagedProfileAside(const std::string& path) {
+  return KeepDamagedAside(path, u"LoadProfile", u"profile");
+}
+
+void LogNotAFile(const char16_t* who, const std::string& path, const char16_t* instead) {
+  Log(LogWarning, FormatWString(u"%s: \"%s\" is not a regular file; %s", who, Utf8ToWString(path).c_str(), instead));
 }
 
 void MakeFolder(const std::string& path) {
@@ -227,6 +236,11 @@ void LoadOptions() {
                                     cause.c_str()));
       return;
     }
+    case ReadStatus::NotAFile:
+      // Out of the way, so the next save can take its name.
+      LogNotAFile(u"LoadOptions", path, u"the options stay as they are");
+      KeepDamagedAside(path, u"LoadOptions", u"options");
+      return;
     case ReadStatus::Ok: break;
   }
   ApplyOptionsImage(bytes);
@@ -285,7 +299,10 @@ bool LoadProfile() {
     ApplyProfileDefaults();
     return false;
   }
-  if (status == ReadStatus::Failed) {
+  if (status == ReadStatus::NotAFile) {
+    LogNotAFile(u"LoadProfile", path, u"a fresh profile is used");
+    ApplyProfileDefaults();
+  } else if (status == ReadStatus::Failed) {
     WString cause = ErrnoText(errno);
     Log(LogWarning, FormatWString(u"LoadProfile: Cannot read \"%s\" - %s; a fresh profile is used",
                                   Utf8ToWString(path).c_str(), cause.c_str()));

@@ -33,7 +33,8 @@ void CSceneLoading::Begin() {
 
 void CSceneLoading::Update() {
   if (LoadingDone.load(std::memory_order_acquire)) {
-    nextScene_ = static_cast<std::uint32_t>(SceneId::Epigraph);
+    nextScene_ = LoadingFailed.load(std::memory_order_relaxed) ? SceneIdClose
+                                                               : static_cast<std::uint32_t>(SceneId::Epigraph);
   } else {
     if (++pulseCounter_ > 255) {
       pulseCounter_ = 0;

@@ -9,6 +9,7 @@
 #include "game/screens/ProgramScenes.h"
 
 std::atomic<bool> LoadingDone{false};
+std::atomic<bool> LoadingFailed{false};
 
 namespace {
 std::mutex WorkerMutex;
@@ -17,8 +18,11 @@ bool WorkerStarted = false;
 }  // namespace
 
 void LoadingThreadProc() {
-  OpenResourceFile(CLXMLConfig::GetMainResourceFile(), 1);
-  OpenResourceFile(CLXMLConfig::GetLocaleResourceFile(), 1);
+  bool read = true;
+  for (const WString& pack : {CLXMLConfig::GetMainResourceFile(), CLXMLConfig::GetLocaleResourceFile()})
+    read = OpenResourceFile(pack, 1)->IsInitialized() && read;  // the block logged why not
+  // Every scene is initialised all the same, so the shutdown can free them.
+  if (!read) LoadingFailed.store(true, std::memory_order_relaxed);
   for (CLScene* scene : LoadingWorkerScenes()) scene->Initialize();
   LoadingDone.store(true, std::memory_order_release);
 }
@@ -28,6 +32,7 @@ void StartLoadingWorker() {
   if (WorkerStarted) return;
   WorkerStarted = true;
   LoadingDone.store(false, std::memory_order_relaxed);
+  LoadingFailed.store(false, std::memory_order_relaxed);
   Worker = std::thread(LoadingThreadProc);
 }
 

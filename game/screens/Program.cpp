@@ -9,6 +9,7 @@
 #include "framework/LNonCachedFile.h"
 #include "framework/Log.h"
 #include "framework/ResourceFileRegistry.h"
+#include "framework/ResourcePackFormat.h"
 #include "framework/Sound.h"
 #include "framework/XMLConfig.h"
 #include "game/rules/PlayerData.h"
@@ -33,12 +34,42 @@ int StartupFailed(const WString& message) {
   return 1;
 }
 
-// Checked before the packs are opened: the pack code ends the program at
-// once on a file it cannot open, and a start that cannot go on should end
-// with the start-up's own exit code instead.
-bool PackReadable(const WString& path) {
+// The blocks of each pack the game reads: 0 at start, 1 on the loading worker.
+constexpr uint32_t PackBlocksUsed = 2;
+
+// Checked before anything is read from the packs, so a pack that is missing,
+// not a plain file, cut short or damaged in its tables stops the start with
+// the start-up's own exit code: `problem` says why.
+bool PackUsable(const WString& path, WString& problem) {
   LNonCachedFile file;
-  return file.Open(path, LNonCachedFile::ModeRead);
+  if (!file.Open(path, LNonCachedFile::ModeRead)) {
+    problem = u"it cannot be opened as a file";
+    return false;
+  }
+  for (uint32_t block = 0; block < PackBlocksUsed; ++block)
+    if (!CheckPackBlockPlace(file, block, &problem)) return false;
+  return true;
+}
+
+int PackFailed(const WString& pack, const WString& problem) {
+  const int code = StartupFailed(FormatWString(u"RunProgram: Can't read resource file - %s: %s", pack.c_str(),
+                                               problem.c_str()));
+  CloseResourceFiles();
+  CLEngine::Free();
+  return code;
+}
+
+// The display went away (the engine ends the process once this returns):
+// what the player has is saved, with the worker done first so nothing it
+// still fills is read meanwhile.
+bool DisplayLost() {
+  const char16_t* message = u"RunProgram: The display was lost; saving and ending";
+  Log(LogError, message);
+  std::fprintf(stderr, "zemriku: %s\n", WStringToUtf8(message).c_str());
+  WaitForLoadingWorker();
+  SaveOptions();
+  SaveProfile();
+  return false;
 }
 }  // namespace
 
@@ -54,21 +85,21 @@ int RunProgram() {
     std::fprintf(stderr, "zemriku: the game did not start (see its log)\n");
     return 1;
   }
+  Hge->System_SetStateFunc(EngineFuncState::DisplayLost, DisplayLost);
   SetMusicVolume(MusicVolumeOption);
   SetSoundVolume(SoundVolumeOption);
   BuildQuestionTable();
   InitRecipeTable();
 
-  for (const WString& pack : {CLXMLConfig::GetMainResourceFile(), CLXMLConfig::GetLocaleResourceFile()}) {
-    if (!PackReadable(pack)) {
-      const int code = StartupFailed(
-          FormatWString(u"RunProgram: Can't read resource file - %s", pack.c_str()));
-      CLEngine::Free();
-      return code;
-    }
+  const WString packs[] = {CLXMLConfig::GetMainResourceFile(), CLXMLConfig::GetLocaleResourceFile()};
+  for (const WString& pack : packs) {
+    WString problem;
+    if (!PackUsable(pack, problem)) return PackFailed(pack, problem);
   }
-  OpenResourceFile(CLXMLConfig::GetMainResourceFile(), 0);
-  OpenResourceFile(CLXMLConfig::GetLocaleResourceFile(), 0);
+  for (const WString& pack : packs) {
+    if (!OpenResourceFile(pack, 0)->IsInitialized())
+      return PackFailed(pack, u"its first block is damaged (see the log)");
+  }
 
   StyloFont.Setup(u"/Fonts/Stylo");
   GabriolaFont.Setup(u"/Fonts/Gabriola");
@@ -86,6 +117,11 @@ int RunProgram() {
   SaveOptions();
   SaveProfile();
   CLEngine::Free();
+  if (LoadingFailed.load()) {
+    // Saved and shut down in order, but a game without its pictures has failed.
+    std::fprintf(stderr, "zemriku: a resource pack could not be read while loading (see the log)\n");
+    return 1;
+  }
   OpenPortalShortcut("Plovix.url");
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   return 0;

@@ -179,8 +179,8 @@ TEST_F(EngineStart, FreeFreesTheScenesAndStopsTheEngine) {
 }
 
 namespace {
-// A copy of the game in a forked child, with its own log folder and the
-// shared lock folder. It waits until `go` is closed, runs Initialize,
+// A copy of the game in a forked child, with its own runtime folder (none
+// for an empty one) and the given save base. It waits until `go` is closed, runs Initialize,
 // reports the result on `report` and then waits until `hold` is closed, so
 // that a winner keeps its claim meanwhile. Forked before this process
 // starts an engine, so the child starts from nothing.
@@ -203,12 +203,14 @@ struct Pipe {
   }
 };
 
-pid_t StartCopy(Pipe& go, Pipe& report, Pipe& hold, const std::string& dataHome) {
+pid_t StartCopy(Pipe& go, Pipe& report, Pipe& hold, const std::string& runtime, const std::string& dataHome) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   go.CloseWrite();
   hold.CloseWrite();
   go.WaitForEof();
+  if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
+  else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   CLEngine::UseBackend(EngineBackend::Headless);
   const bool ran = CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768,
@@ -236,39 +238,47 @@ bool LogUnder(const std::filesystem::path& folder, const std::string& text) {
 }
 }  // namespace
 
+// The lock guards the save folder: a copy with another runtime folder (or
+// none) still finds the running one and raises its window.
 TEST(SingleCopy, ASecondStartRaisesTheFirstAndEndsWithItsLogLine) {
-  ScratchUserFolders folders;
-  TempDir secondData;
-  Pipe go, report, hold;
-  const pid_t child = StartCopy(go, report, hold, secondData.str());
-  hold.CloseWrite();  // the child may end as soon as it has answered
-  CLEngine::UseBackend(EngineBackend::Headless);
-  ASSERT_TRUE(CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768,
-                                   1024, 768));
-  go.CloseWrite();
-  EXPECT_EQ(ReadResult(report), '0');
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(LogUnder(secondData.path(), "INFO     CLEngine::Initialize: Game already started"));
+  for (const bool ownRuntime : {true, false}) {
+    ScratchUserFolders folders;
+    TempDir secondRuntime;
+    Pipe go, report, hold;
+    const pid_t child =
+        StartCopy(go, report, hold, ownRuntime ? secondRuntime.str() : std::string(), folders.data.str());
+    hold.CloseWrite();  // the child may end as soon as it has answered
+    CLEngine::UseBackend(EngineBackend::Headless);
+    ASSERT_TRUE(CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768,
+                                     1024, 768));
+    go.CloseWrite();
+    EXPECT_EQ(ReadResult(report), '0') << ownRuntime;
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(LogUnder(folders.data.path(), "INFO     CLEngine::Initialize: Game already started"));
 
-  HeadlessEngine* engine = HeadlessHge();
-  ASSERT_NE(engine, nullptr);
-  engine->SetFrameLimit(1);
-  CLEngine::Start();
-  EXPECT_EQ(engine->RaiseRequests(), 1);
+    HeadlessEngine* engine = HeadlessHge();
+    ASSERT_NE(engine, nullptr);
+    engine->SetFrameLimit(1);
+    CLEngine::Start();
+    EXPECT_EQ(engine->RaiseRequests(), 1) << ownRuntime;
+    CLEngine::Free();
+  }
 }
 
 TEST(SingleCopy, CopiesStartedAtOnceCannotBothRun) {
   ScratchUserFolders folders;
   constexpr int Copies = 6;
   Pipe go, report, hold;
-  std::vector<std::unique_ptr<TempDir>> data;
+  std::vector<std::unique_ptr<TempDir>> runtimes;
   std::vector<pid_t> children;
   for (int i = 0; i < Copies; ++i) {
-    data.push_back(std::make_unique<TempDir>());
-    children.push_back(StartCopy(go, report, hold, data.back()->str()));
+    runtimes.push_back(std::make_unique<TempDir>());
+    // One without a runtime folder at all; the rest each with their own.
+    children.push_back(StartCopy(go, report, hold, i == 0 ? std::string() : runtimes.back()->str(),
+                                 folders.data.str()));
   }
   go.CloseWrite();  // all at once
   int running = 0;
@@ -301,4 +311,18 @@ TEST_F(EngineStart, SeedsTheGamesGeneratorFromTheReseedValue) {
   SetRandomReseedSource(nullptr);
   EXPECT_EQ(seeds, (std::vector<std::uint32_t>{11u, 12u}));
   EXPECT_NE(firstDraws[0], firstDraws[1]);
+}
+
+TEST(SingleCopy, CopiesWithTheirOwnSavesBothRun) {
+  ScratchUserFolders folders;
+  Pipe go, report, hold;
+  TempDir first, second;
+  std::vector<pid_t> children = {StartCopy(go, report, hold, folders.runtime.str(), first.str()),
+                                 StartCopy(go, report, hold, folders.runtime.str(), second.str())};
+  go.CloseWrite();
+  int running = 0;
+  for (int i = 0; i < 2; ++i) running += ReadResult(report) == '1';
+  hold.CloseWrite();
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+  EXPECT_EQ(running, 2);
 }

@@ -161,6 +161,14 @@ TEST(LogFolders, BaseFallsBackThroughTheVariablesAndNeverToTheRoot) {
     ScopedEnv first("ALLUSERS", "/a");
     EXPECT_EQ(GetUserBaseFolder(), "/a");
   }
+  {
+    // A relative value counts as unset: it would move with the current folder.
+    ScopedEnv up("USERPROFILE", "up"), all("ALLUSERSPROFILE", "./b"), first("ALLUSERS", "a/"),
+        xdg("XDG_DATA_HOME", "/x");
+    EXPECT_EQ(GetUserBaseFolder(), "/x");
+    ScopedEnv absolute("USERPROFILE", "/c");
+    EXPECT_EQ(GetUserBaseFolder(), "/c");
+  }
 }
 
 TEST(LogFatal, LogsItsLineThenEndsWithANonZeroStatus) {

@@ -10,6 +10,7 @@
 #include "framework/Log.h"
 #include "framework/ResourceFileRegistry.h"
 #include "framework/ResourcePackFormat.h"
+#include "support/FileKinds.h"
 #include "support/TempDir.h"
 #include "tools/pack/PackWriter.h"
 
@@ -353,15 +354,29 @@ TEST(ResourcePack, DamagedEntriesAreSkippedWithAWarning) {
   }
 }
 
-TEST(ResourcePackDeath, AMissingPackFileEndsTheProgram) {
+TEST(ResourcePackOpen, APackThatIsNoPlainFileIsLoggedAndLeftEmpty) {
   PackEnv env;
-  std::string path = env.dir.str() + "/none.pak";
-  EXPECT_EXIT(OpenResourceFile(W(path), 0), testing::ExitedWithCode(3), "");
-  EXPECT_NE(env.LogText().find("ERROR    CLResourceFile::Initialize: Can't read resource file - " + path + "\r\n"),
-            std::string::npos);
+  std::vector<std::pair<std::string, std::string>> paths = {{"missing", env.dir.str() + "/none.pak"}};
+  int n = 0;
+  for (const FileKindCase& c : HostileFileKinds()) {
+    paths.push_back({c.name, env.dir.str() + "/kind" + std::to_string(n++) + ".pak"});
+    MakeFileKind(paths.back().second, c.kind);
+  }
+  for (const auto& [what, path] : paths) {
+    CLResourceFile* file = OpenResourceFile(W(path), 0);  // returns: a pipe must not block it
+    EXPECT_FALSE(file->IsInitialized()) << what;
+    EXPECT_NE(env.LogText().find("ERROR    CLResourceFile::Initialize: Can't read resource file - " + path + "\r\n"),
+              std::string::npos)
+        << what;
+  }
+  // A link to a plain pack is followed.
+  const std::string pack = env.WritePack("real.pak", {TwoEntries});
+  std::filesystem::create_symlink(pack, env.dir.path() / "link.pak");
+  EXPECT_EQ(Contents(OpenResourceFile(W(env.dir.str() + "/link.pak"), 0)),
+            (std::vector<std::string>{"/a=AAAA", "/b=BB"}));
 }
 
-TEST(ResourcePackDeath, AnEntryOutsideItsDataAreaEndsTheProgram) {
+TEST(ResourcePackOpen, AnEntryOutsideItsDataAreaIsSkippedWithAWarning) {
   PackEnv env;
   struct Case {
     uint32_t offset, size;
@@ -374,10 +389,18 @@ TEST(ResourcePackDeath, AnEntryOutsideItsDataAreaEndsTheProgram) {
                                                 PutPackWord(i, 32, c.size);
                                               },
                                               nullptr, nullptr}));
-    EXPECT_EXIT(OpenResourceFile(W(path), 0), testing::ExitedWithCode(3), "") << c.offset << "+" << c.size;
-    EXPECT_NE(env.LogText().find("ERROR    CLResourceFile::GetResourceData: Incorrect resource pointer - /b in " +
-                                 path),
-              std::string::npos);
+    const std::size_t before = env.LogText().size();
+    CLResourceFile* file = OpenResourceFile(W(path), 0);
+    EXPECT_TRUE(file->IsInitialized());
+    EXPECT_EQ(Contents(file), std::vector<std::string>{"/a=AAAA"}) << c.offset << "+" << c.size;
+    EXPECT_EQ(file->FindResource(u"/b"), nullptr);
+    EXPECT_EQ(file->FindResource(u"/a"), file->GetResourceByIndex(0));
+    const std::string added = env.LogText().substr(before);
+    EXPECT_NE(added.find("WARNING  CLResourceFile::Initialize: Skipped a damaged entry of block 1/1 of " + path +
+                         " - /b lies outside the data area"),
+              std::string::npos)
+        << added;
+    EXPECT_EQ(added.find("ERROR"), std::string::npos) << added;
   }
   // Right up to the end is still inside.
   std::string path = env.Write("edge.pak", DamagedPack({[](std::string& i) {
@@ -386,6 +409,43 @@ TEST(ResourcePackDeath, AnEntryOutsideItsDataAreaEndsTheProgram) {
                                                         },
                                                         nullptr, nullptr}));
   EXPECT_EQ(Contents(OpenResourceFile(W(path), 0)), (std::vector<std::string>{"/a=AAAA", "/b="}));
+}
+
+// The start-up's check of a pack's tables, before any block is inflated.
+TEST(ResourcePackCheck, APackCutShortOrWithADamagedBlockHeaderFailsTheCheck) {
+  std::string error;
+  const std::string pack = BuildPack({TwoEntries, {{"/c", 0, "CCC"}}}, &error);
+  ASSERT_FALSE(pack.empty()) << error;
+  auto check = [](const std::string& bytes, uint32_t index, WString* problem = nullptr) {
+    std::string copy = bytes;
+    LDataSource source(reinterpret_cast<uint8_t*>(copy.data()), static_cast<uint32_t>(copy.size()));
+    return CheckPackBlockPlace(source, index, problem);
+  };
+  EXPECT_TRUE(check(pack, 0) && check(pack, 1));
+  // Cut anywhere, the pack loses part of a block or of its tables.
+  for (size_t cut = 0; cut < pack.size(); ++cut)
+    EXPECT_FALSE(check(pack.substr(0, cut), 0) && check(pack.substr(0, cut), 1)) << "cut at " << cut;
+
+  const uint32_t second = PackWord(reinterpret_cast<const uint8_t*>(pack.data()) + 12);  // block 2's offset
+  struct Case {
+    const char* what;
+    uint32_t at, value, index;
+    const char* problem;
+  } cases[] = {
+      {"no second block", 0, 1, 1, "it holds 1 blocks, not block 2"},
+      {"block past the file", 16, 0x7FFFFFFF, 1, "block 2 ends past the end of the file"},
+      {"block under its header", 16, 8, 1, "block 2 holds 8 bytes, fewer than its 16-byte header"},
+      {"stream before the block", second + 4, 0, 1, "stream position word 0 is below the inflated size"},
+      {"stream past the block", second + 12, 0x100000, 1, "compressed stream ends at"},
+      {"inflated size above its stream word", 20 + 8, 0x40000000, 0, "is below the inflated size 1073741824"},
+  };
+  for (const Case& c : cases) {
+    std::string damaged = pack;
+    PutPackWord(damaged, c.at, c.value);
+    WString problem;
+    EXPECT_FALSE(check(damaged, c.index, &problem)) << c.what;
+    EXPECT_NE(WStringToUtf8(problem).find(c.problem), std::string::npos) << c.what << ": " << WStringToUtf8(problem);
+  }
 }
 
 TEST(ResourcePackThreads, LookupsNeverSeeAHalfOpenedBlock) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
+#include "support/FileKinds.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -418,4 +420,90 @@ TEST(XMLConfig, ReadsUtf8WithAByteOrderMarkOrWithoutADeclaration) {
     ASSERT_TRUE(LoadConfigFile(file)) << file;
     EXPECT_EQ(CLXMLConfig::GetTranslation("t", 0), u"caf\u00E9") << file;
   }
+}
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A usable configuration with `levels` elements opened inside `Game`
+// (closed again or not) before its locale.
+std::string Nested(size_t levels, bool closed) {
+  return ConfigText(Repeat("<a>", levels) + (closed ? Repeat("</a>", levels) : "") + "<Locale lang='en'/>");
+}
+
+}  // namespace
+
+TEST(XMLConfigNesting, RefusesAFileNestedDeeperThanTheLimitBeforeParsingIt) {
+  LogCapture log;
+  log.Open();
+  // `Game` is one level: inside it the file may open MaxConfigNesting - 1 more.
+  const size_t room = MaxConfigNesting - 1;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool usable;
+  } cases[] = {
+      {"at the limit, closed", Nested(room, true), true},
+      {"one over, closed", Nested(room + 1, true), false},
+      {"one over, unclosed", Nested(room + 1, false), false},
+      {"a hundred thousand levels, unclosed", Nested(100000, false), false},
+      {"a hundred thousand levels, closed", Nested(100000, true), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadConfigFile(c.text), c.usable) << c.what;
+    EXPECT_EQ(CLXMLConfig::InitializeFromText(c.text), c.usable) << c.what;
+  }
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "ERROR    CLXMLConfig::Initialize: The configuration nests elements deeper than 16 levels"),
+            lines.end());
+}
+
+// Markup the parser skips must not hide a close from the count, and what it
+// takes as a close must not be missed: each text nests 2000 levels deep
+// for the parser, under a disguise that a naive count of tags would fall for.
+TEST(XMLConfigNesting, CountsAsTheParserReadsTagsCommentsSectionsAndValues) {
+  struct Case {
+    const char* what;
+    std::string level;
+  } cases[] = {
+      {"closes inside comments", "<a><!--</a>-->"},
+      {"closes inside character data", "<a><![CDATA[</a>]]>"},
+      {"closes inside quoted values", "<a x='</a>'>"},
+      {"self-closing look inside a value", "<a x=\"/>\">"},
+      {"closes inside an unknown node", "<a><!x </a>"},
+      {"closes inside a declaration", "<a><?xml v='1'</a>"},
+      {"closes after UTF-8 lead bytes", "<a>\xE2</a>"},
+      {"closes after a lead byte and a CR LF", "<a>\xE2\r\n</a>"},
+      {"spaces around names", "<a\t\n><x/></a ><a>"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ConfigText(Repeat(c.level, 2000) + "<Locale lang='en'/>");
+    EXPECT_FALSE(CLXMLConfig::InitializeFromText(text)) << c.what;
+  }
+  // And the same constructs at a sane depth are read as before.
+  EXPECT_TRUE(CLXMLConfig::InitializeFromText(
+      ConfigText("<!-- </a> --><x a='</x>' b=\"/>\"><![CDATA[</x>]]></x><Locale lang='en'><Text id='k'>\xE2\x82\xAC"
+                 "</Text></Locale>")));
+  EXPECT_EQ(CLXMLConfig::GetTranslation("k", 0), u"\u20AC");
+}
+
+TEST(XMLConfig, RefusesAConfigurationThatIsNoPlainFileWithoutBlocking) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "Config.xml";
+  for (const FileKindCase& c : HostileFileKinds()) {
+    MakeFileKind(path, c.kind);
+    EXPECT_FALSE(CLXMLConfig::Initialize(Utf8ToWString(path.string()))) << c.name;
+  }
+  // A link to a plain file is followed.
+  WriteFileBytes(dir.path() / "real.xml", FullConfig);
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(dir.path() / "real.xml", path);
+  EXPECT_TRUE(CLXMLConfig::Initialize(Utf8ToWString(path.string())));
 }

@@ -1,6 +1,7 @@
 // Any bytes as a resource pack: the block reader and directory walk must
-// never read outside their buffers, and a block whose entries all lie inside
-// their data area must open as a CLResourceFile that finds every name.
+// never read outside their buffers; a block that passes the start-up's check
+// of its place reads whole; and every block opens as a CLResourceFile that
+// keeps exactly the entries lying inside their data area and finds each.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ void Check(bool condition) {
 }
 
 // Opens block `index` from a memory file, the way the game opens a pack.
-void OpenAsResourceFile(const uint8_t* data, size_t size, uint32_t index) {
+void OpenAsResourceFile(const uint8_t* data, size_t size, uint32_t index, size_t fitting) {
   int fd = memfd_create("fuzz-pack", 0);
   if (fd < 0) return;
   size_t done = 0;
@@ -35,6 +36,7 @@ void OpenAsResourceFile(const uint8_t* data, size_t size, uint32_t index) {
     CLResourceFile file;
     file.Initialize(Utf8ToWString("/proc/self/fd/" + std::to_string(fd)), index);
     Check(file.IsInitialized());
+    Check(file.GetResources().size() == fitting);
     for (CLResource* r : file.GetResources()) {
       CLResource* found = file.FindResource(r->name);
       Check(found && found->name == r->name && found->index <= r->index);
@@ -56,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t index = 0; index < MaxBlocksTried; ++index) {
     PackBlock block;
     PackBlockStatus status = ReadPackBlock(file, index, block);
+    WString where;
+    if (CheckPackBlockPlace(file, index, &where))
+      Check(status != PackBlockStatus::Unreadable && status != PackBlockStatus::NoSuchBlock && !block.shortRead);
     if (status == PackBlockStatus::NoSuchBlock) break;
     if (status != PackBlockStatus::Ok) {
       Check(!block.inflated);
@@ -64,21 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(block.inflatedSize >= PackBlockHeaderSize && block.inflatedSize <= PackMaxInflatedSize);
     WString problem;
     std::vector<PackDirectoryEntry> entries = ReadPackDirectory(block, &problem);
-    bool allFit = true;
+    size_t fitting = 0;
     uint32_t sum = 0;
     for (const PackDirectoryEntry& e : entries) {
-      if (!PackEntryFitsData(block, e)) {
-        allFit = false;
-        continue;
-      }
+      if (!PackEntryFitsData(block, e)) continue;
+      ++fitting;
       const uint8_t* bytes = block.inflated.get() + block.dataOffset + e.offset;
       for (uint32_t i = 0; i < e.size; ++i) sum += bytes[i];  // out of bounds shows under the sanitizer
     }
     volatile uint32_t sink = sum;
     (void)sink;
-    // The game ends on an entry outside its data area, so only sound blocks
-    // go through the full open.
-    if (allFit) OpenAsResourceFile(data, size, index);
+    // Entries outside their data area are skipped as the block opens.
+    OpenAsResourceFile(data, size, index, fitting);
   }
   return 0;
 }

@@ -1,6 +1,11 @@
 // Feeds arbitrary bytes to the options and profile loaders, as images and as
 // files on disk, and checks that what they load is in range and survives a
-// save and a reload unchanged.
+// save and a reload unchanged. Byte 5 (zero in every real save) also puts
+// something other than a plain file at a save's name or its temporary name:
+// loading must not block, saving must succeed, and nothing outside the save
+// folder may change.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -86,5 +91,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(SaveProfile());
   Check(LoadProfile());
   CheckRoundTrip();
+
+  const int kind = size > 5 ? data[5] % 6 : 0;
+  if (kind == 0) return 0;
+  ClearSaveFolder();
+  const std::string outside = Folder->str() + "/outside";
+  WriteFileBytes(outside, "outside");
+  const std::string options = OptionsFilePath(), profile = ProfileFilePath(1);
+  switch (kind) {
+    case 1: mkfifo(options.c_str(), 0644); break;
+    case 2: std::filesystem::create_directory(profile); break;
+    case 3: std::filesystem::create_symlink("/dev/zero", profile); break;
+    case 4:
+      std::filesystem::create_symlink(outside, options + ".tmp");
+      std::filesystem::create_symlink(outside, profile + ".tmp");
+      break;
+    case 5: std::filesystem::create_symlink(outside, options); break;
+  }
+  LoadOptions();
+  CheckInRange();
+  CurrentProfileSlot = 1;
+  LoadProfile();
+  CheckInRange();
+  Check(SaveOptions() && SaveProfile());
+  Check(ReadFileBytes(outside) == "outside");
+  Check(std::filesystem::is_regular_file(std::filesystem::symlink_status(options)));
+  Check(std::filesystem::is_regular_file(std::filesystem::symlink_status(profile)));
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "framework/Log.h"
 #include "game/rules/AtomicFile.h"
+#include "support/FileKinds.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -521,4 +522,72 @@ TEST(AtomicSave, OptionsFileIsReplacedWhole) {
   ASSERT_TRUE(SaveOptions());
   EXPECT_EQ(ReadFileBytes(env.save / "Options.ls"), std::string("\x01\x01\x09\x0a\x02\x00\x00\x00", 8));
   EXPECT_TRUE(env.LogText().empty());  // success writes no log line
+}
+
+// What a hostile user can put at a save's name: reading never blocks, the
+// thing is set aside like a damaged save, and the next save is a plain file.
+TEST(HostileSaves, ASaveThatIsNoPlainFileIsSetAsideAndTheNextSaveIsAFile) {
+  for (const FileKindCase& c : HostileFileKinds()) {
+    for (const bool profile : {false, true}) {
+      SaveEnv env;
+      const fs::path path = profile ? env.Profile(3) : fs::path(OptionsFilePath());
+      MakeFileKind(path, c.kind);
+      CurrentProfileSlot = 3;
+      MusicVolumeOption = 4;
+      if (profile) {
+        EXPECT_FALSE(LoadProfile()) << c.name;
+        ExpectFreshProfile();
+        EXPECT_TRUE(SaveProfile()) << c.name;
+      } else {
+        LoadOptions();
+        EXPECT_EQ(MusicVolumeOption, 4) << c.name;
+        EXPECT_TRUE(SaveOptions()) << c.name;
+      }
+      const std::string who = profile ? "LoadProfile" : "LoadOptions";
+      EXPECT_NE(env.LogText().find("WARNING  " + who + ": \"" + path.string() + "\" is not a regular file"),
+                std::string::npos)
+          << c.name << "\n" << env.LogText();
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << c.name;
+      EXPECT_EQ(fs::file_size(path), profile ? ProfileFileSize : OptionsFileSize) << c.name;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(path.string() + ".damaged"))) << c.name;
+      // What a link pointed at is left as it was.
+      if (c.kind == FileKind::LinkToFifo) {
+        EXPECT_TRUE(fs::is_fifo(path.string() + ".target"));
+      } else if (c.kind == FileKind::LinkToFolder) {
+        EXPECT_TRUE(fs::is_directory(path.string() + ".target"));
+      }
+    }
+  }
+}
+
+TEST(HostileSaves, ALinkToAPlainSaveIsReadAndThenReplacedNotWrittenThrough) {
+  SaveEnv env;
+  TempDir elsewhere;
+  const fs::path outside = elsewhere.path() / "options";
+  const std::string stored("\x00\x00\x03\x04\x00\x00\x00\x00", 8);
+  WriteFileBytes(outside, stored);
+  fs::create_symlink(outside, OptionsFilePath());
+  LoadOptions();
+  EXPECT_EQ(MusicVolumeOption, 3);
+  MusicVolumeOption = 6;
+  EXPECT_TRUE(SaveOptions());
+  EXPECT_EQ(ReadFileBytes(outside), stored);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(OptionsFilePath())));
+}
+
+TEST(HostileSaves, ALinkAtATemporaryNameNeverWritesItsTarget) {
+  for (const bool profile : {false, true}) {
+    SaveEnv env;
+    TempDir elsewhere;
+    const fs::path outside = elsewhere.path() / "precious";
+    WriteFileBytes(outside, "keep me");
+    CurrentProfileSlot = 2;
+    const std::string save = profile ? env.Profile(2).string() : OptionsFilePath();
+    fs::create_symlink(outside, save + ".tmp");
+    EXPECT_TRUE(profile ? SaveProfile() : SaveOptions());
+    EXPECT_EQ(ReadFileBytes(outside), "keep me") << profile;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save))) << profile;
+    EXPECT_EQ(ReadFileBytes(save), profile ? MakeProfileImage() : MakeOptionsImage());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(save + ".tmp"))) << profile;
+  }
 }

@@ -53,7 +53,8 @@ class Screenshot {
 // folders in scratch space.
 class Game {
  public:
-  explicit Game(const ScratchUserFolders& users) {
+  // Standard error goes to `errors` when given, else nowhere.
+  explicit Game(const ScratchUserFolders& users, const std::string& errors = "") {
     const std::string data = users.data.str(), runtime = users.runtime.str(), home = home_.str();
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
@@ -70,7 +71,8 @@ class Game {
     const std::string folder = SampleRunFolder().string();
     pid_ = fork();
     if (pid_ == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
+      const int quiet = errors.empty() ? open("/dev/null", O_WRONLY)
+                                       : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (quiet >= 0) dup2(quiet, STDERR_FILENO);
       if (chdir(folder.c_str()) == 0)
         execle(ZEMRIKU_GAME_PATH, ZEMRIKU_GAME_PATH, static_cast<char*>(nullptr), envp.data());
@@ -103,6 +105,9 @@ class Game {
     return true;
   }
   int ExitStatus() const { return exitStatus_; }
+  void Signal(int number) {
+    if (pid_ > 0 && !exited_) kill(pid_, number);
+  }
 
  private:
   TempDir home_;
@@ -135,21 +140,6 @@ int CloseAndWait(Game& game, const std::string& window) {
     if (status >= 0) return status;
   }
   return game.WaitForExit(std::chrono::seconds(10));
-}
-
-// The run's log as UTF-8 (one log file per run in a fresh data folder).
-std::string RunLog(const ScratchUserFolders& users) {
-  const fs::path logs = users.data.path() / "Lorvane Games" / "Zemriku" / "Logs";
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(logs, ec)) {
-    const std::string bytes = ReadFileBytes(entry.path());
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return WStringToUtf8(units);
-  }
-  return "";
 }
 
 fs::path OptionsFile(const ScratchUserFolders& users) {
@@ -234,6 +224,50 @@ TEST_F(GameEndToEnd, AFirstRunClosedOnTheSplashSavesItsOptions) {
   }
   EXPECT_EQ(log.find("Opening scene - 9"), std::string::npos);
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// A closed terminal or a logout ends the game the orderly way: saved, exit 0.
+TEST_F(GameEndToEnd, HangupTerminateAndInterruptEndTheGameInOrder) {
+  for (const int number : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(number));
+    DesktopLock desktop;
+    ScratchUserFolders own;
+    Game game(own);
+    ASSERT_FALSE(WaitForWindow(game).empty()) << "no game window";
+    game.Signal(number);
+    EXPECT_EQ(game.WaitForExit(std::chrono::seconds(20)), 0) << RunLog(own);
+    EXPECT_EQ(ReadFileBytes(OptionsFile(own)), std::string("\x01\x01\x09\x0a\x00\x00\x00\x00", 8));
+    EXPECT_NE(RunLog(own).find("INFO     CLEngine::Free: Freeing Scenes"), std::string::npos);
+  }
+}
+
+// The X connection closed under the game (another client kills it) while it
+// loads: the loss is logged, the options saved, and the game ends non-zero
+// without an abort or a sanitizer report.
+TEST_F(GameEndToEnd, ALostDisplayIsLoggedSavesAndEndsWithoutAnAbort) {
+  DesktopLock desktop;
+  fs::create_directories(OptionsFile(users).parent_path());
+  const std::string options("\x01\x00\x04\x05\x00\x00\x00\x00", 8);
+  WriteFileBytes(OptionsFile(users), options);
+  const std::string errors = scratch.str() + "/stderr.txt";
+  Game game(users, errors);
+  const std::string window = WaitForWindow(game);
+  ASSERT_FALSE(window.empty()) << "no game window";
+  // Once the loading scene has begun its worker, or at the latest after a while.
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < end && game.Running() &&
+         RunLog(users).find("CLEngine::FrameFunc: Opening scene - 9") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(game.Running()) << RunLog(users);
+  Xdo("windowkill " + window);
+  const int status = game.WaitForExit(std::chrono::seconds(20));
+  EXPECT_EQ(status, 1) << RunLog(users);
+  const std::string log = RunLog(users);
+  EXPECT_NE(log.find("ERROR    RunProgram: The display was lost; saving and ending"), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(OptionsFile(users)), options);
+  const std::string said = ReadFileBytes(errors);
+  for (const char* report : {"terminate called", "Sanitizer", "runtime error"})
+    EXPECT_EQ(said.find(report), std::string::npos) << said;
 }
 
 }  // namespace

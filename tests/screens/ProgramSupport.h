@@ -39,6 +39,22 @@ class ScopedCurrentFolder {
   fs::path old_;
 };
 
+// The run's log as UTF-8, read from its folder (one log file per run in a
+// fresh data folder), also when another process wrote it.
+inline std::string RunLog(const ScratchUserFolders& users) {
+  const fs::path logs = users.data.path() / "Lorvane Games" / "Zemriku" / "Logs";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(logs, ec)) {
+    const std::string bytes = ReadFileBytes(entry.path());
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return WStringToUtf8(units);
+  }
+  return "";
+}
+
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {

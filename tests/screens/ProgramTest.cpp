@@ -2,6 +2,11 @@
 // early stops (exit code 1, a log line, nothing saved) and the order of a
 // whole start-up and shutdown.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <functional>
 #include <thread>
@@ -9,6 +14,7 @@
 #include "framework/Font.h"
 #include "framework/SceneId.h"
 #include "framework/ResourceFileRegistry.h"
+#include "framework/ResourcePackFormat.h"
 #include "framework/Sound.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
@@ -19,6 +25,7 @@
 #include "game/screens/ProgramScenes.h"
 #include "screens/LoadingGate.h"
 #include "screens/ProgramSupport.h"
+#include "support/FileKinds.h"
 
 using namespace program_test;
 
@@ -148,7 +155,7 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_TRUE(state.windowed);
   EXPECT_TRUE(state.splashReady);
   EXPECT_TRUE(state.loadingReady);
-  EXPECT_EQ(state.sceneIds, (std::vector<std::uint32_t>{0, 1, 4, 9}));
+  EXPECT_EQ(state.sceneIds, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(state.subSceneIds, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
 
   // The shutdown: packs closed, options written back, engine freed.
@@ -207,6 +214,145 @@ TEST_F(ProgramRun, ClosingDuringLoadingWaitsForTheWorker) {
   EXPECT_TRUE(GetResourceFiles().empty());
   EXPECT_FALSE(HgeRunning);
   EXPECT_GE(FindLine("INFO     CLEngine::FrameFunc: Opening scene - 9"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the program's start-up in a forked child, so a start that blocks
+// shows as a time-out instead of a hung test: the exit code, or -1 when it
+// had not ended within the limit.
+int RunProgramWithin(std::chrono::seconds limit) {
+  const pid_t child = fork();
+  if (child == 0) _exit(RunProgram());
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+struct HostileStart {
+  std::string what;
+  std::function<void()> arrange;  // in the run folder
+  const char* logged;
+};
+
+void PrintTo(const HostileStart& row, std::ostream* out) { *out << row.what; }
+
+// Where block `index` of a pack's bytes lies: its offset and stored size.
+std::pair<std::size_t, std::size_t> BlockSpan(const std::string& pack, int index) {
+  const auto* table = reinterpret_cast<const std::uint8_t*>(pack.data()) + 4 + 8 * index;
+  return {PackWord(table), PackWord(table + 4)};
+}
+
+// The main pack cut where `at` says, given its bytes.
+void CutMainPack(const std::function<std::size_t(const std::string&)>& at) {
+  const std::string bytes = ReadFileBytes("Zemriku.pak");
+  WriteFileBytes("Zemriku.pak", bytes.substr(0, at(bytes)));
+}
+
+// Turns 100 bytes in the middle of block `index`'s stream over.
+void DamageStream(const char* pack, int index) {
+  std::string bytes = ReadFileBytes(pack);
+  const auto [offset, size] = BlockSpan(bytes, index);
+  for (std::size_t i = offset + size / 2; i < offset + size / 2 + 100; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+  WriteFileBytes(pack, bytes);
+}
+
+std::vector<HostileStart> HostileStartRows() {
+  std::vector<HostileStart> rows;
+  for (const FileKindCase& c : HostileFileKinds()) {
+    const FileKind kind = c.kind;
+    rows.push_back({std::string("Config.xml is ") + c.name, [kind] { MakeFileKind("Config.xml", kind); },
+                    "ERROR    RunProgram: Can't read Config.xml"});
+    rows.push_back({std::string("the main pack is ") + c.name, [kind] { MakeFileKind("Zemriku.pak", kind); },
+                    "ERROR    RunProgram: Can't read resource file - Zemriku.pak: it cannot be opened"});
+    rows.push_back({std::string("the locale pack is ") + c.name, [kind] { MakeFileKind("English.pak", kind); },
+                    "ERROR    RunProgram: Can't read resource file - English.pak: it cannot be opened"});
+  }
+  rows.push_back({"Config.xml nested 100000 levels", [] {
+                    std::string nested;
+                    for (int i = 0; i < 100000; ++i) nested += "<a>";
+                    std::string config = ReadFileBytes("Config.xml");
+                    config.insert(config.find("<Splash>"), nested);
+                    WriteFileBytes("Config.xml", config);
+                  },
+                  "ERROR    CLXMLConfig::Initialize: The configuration nests elements deeper than 16 levels"});
+  // Cut in the block table, in each block's header, inside each block and
+  // one byte short of the end.
+  using At = std::function<std::size_t(const std::string&)>;
+  const std::pair<const char*, At> cuts[] = {
+      {"empty", [](const std::string&) { return 0; }},
+      {"in the block count", [](const std::string&) { return 3; }},
+      {"in the block table", [](const std::string&) { return 10; }},
+      {"in block 1's header", [](const std::string& p) { return BlockSpan(p, 0).first + 7; }},
+      {"inside block 1", [](const std::string& p) { return BlockSpan(p, 0).first + BlockSpan(p, 0).second / 2; }},
+      {"in block 2's header", [](const std::string& p) { return BlockSpan(p, 1).first + 12; }},
+      {"inside block 2", [](const std::string& p) { return BlockSpan(p, 1).first + BlockSpan(p, 1).second / 3; }},
+      {"one byte short", [](const std::string& p) { return p.size() - 1; }},
+  };
+  for (const auto& [where, at] : cuts) {
+    rows.push_back({std::string("the main pack cut ") + where, [at] { CutMainPack(at); },
+                    "ERROR    RunProgram: Can't read resource file - Zemriku.pak: "});
+  }
+  rows.push_back({"the main pack's first block does not inflate", [] { DamageStream("Zemriku.pak", 0); },
+                  "ERROR    CLResourceFile::Initialize: Block 1/2 of Zemriku.pak is damaged"});
+  return rows;
+}
+
+class HostileStarts : public ProgramRun, public ::testing::WithParamInterface<HostileStart> {};
+
+TEST_P(HostileStarts, EndWithinSecondsWithOneALogLineAndNothingSaved) {
+  WriteOptions(std::string("\x01\x00\x05\x05\x00\x00\x00\x00", 8));
+  const std::string options = ReadFileBytes(OptionsFile());
+  GetParam().arrange();
+  EXPECT_EQ(RunProgramWithin(std::chrono::seconds(20)), 1);
+  const std::string log = RunLog(users);
+  EXPECT_NE(log.find(GetParam().logged), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileStarts, ::testing::ValuesIn(HostileStartRows()), [](const auto& info) {
+  std::string name;
+  for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+// A block the loading worker cannot read ends the game in order: the loop
+// stops, everything is saved and freed, and the exit code says it failed.
+TEST_F(ProgramRun, ABlockTheWorkerCannotReadEndsTheGameInOrderWithOne) {
+  struct Row {
+    const char* what;
+    std::function<void()> beforeStart, atFirstFrame;
+    const char* logged;
+  } rows[] = {
+      {"its stream is damaged", [] { DamageStream("Zemriku.pak", 1); }, nullptr, "ERROR    CLResourceFile::Initialize: Block 2/2 of Zemriku.pak is damaged"},
+      {"its pack was removed after the start", nullptr, [] { fs::remove("Zemriku.pak"); },
+       "ERROR    CLResourceFile::Initialize: Can't read resource file - Zemriku.pak"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::copy_file(SampleRunFolder() / "Zemriku.pak", run.path() / "Zemriku.pak",
+                  fs::copy_options::overwrite_existing);
+    fs::remove_all(SaveFolder());
+    if (row.beforeStart) row.beforeStart();
+    engine->SetBeforeFrame([&](int frame) {
+      if (frame == 0 && row.atFirstFrame) row.atFirstFrame();
+    });
+    fs::remove_all(users.data.path() / "Lorvane Games" / "Zemriku" / "Logs");
+    EXPECT_EQ(RunProgramWithin(std::chrono::seconds(30)), 1);
+    const std::string log = RunLog(users);
+    EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO     CLEngine::FrameFunc: Closing scene - 9"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO     CLEngine::Free: Freeing Scenes"), std::string::npos) << log;
+    EXPECT_EQ(ReadFileBytes(OptionsFile()), std::string("\x01\x01\x09\x0a\x00\x00\x00\x00", 8));
+  }
 }
 
 }  // namespace

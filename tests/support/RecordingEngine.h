@@ -80,6 +80,25 @@ class RecordingEngine : public HeadlessEngine {
       if (state.playing) found.push_back(state.stream);
     return found;
   }
+  // The bytes of every stream with a playing channel: which sounds are
+  // heard, by their content.
+  std::vector<std::string> PlayingSounds() const {
+    std::vector<std::string> found;
+    for (StreamHandle stream : PlayingStreams()) found.push_back(StreamBytes(stream));
+    return found;
+  }
+  // How many streams were started since the last ClearSoundCalls.
+  int Plays() const {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+                                          [](const SoundCall& c) { return c.call == Call::Play; }));
+  }
+  // The calls of one kind since the last ClearSoundCalls.
+  std::vector<SoundCall> CallsOf(Call kind) const {
+    std::vector<SoundCall> found;
+    for (const SoundCall& c : calls_)
+      if (c.call == kind) found.push_back(c);
+    return found;
+  }
   // The channel's (or the stream's) sound comes to its end now.
   void EndChannel(ChannelHandle channel) {
     auto it = channels_.find(channel);

@@ -1,0 +1,98 @@
+// The main menu's step and draw with the sample content: on the settled
+// level map (forty buttons and ratings), and while the map and the main
+// page cross-fade (two full-screen pages drawn half transparent). Headless
+// by default; with ZEMRIKU_BENCH_WINDOW=1 in a real window (give it a
+// display, e.g. xvfb-run). The saves go to a scratch folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/CLEngine.h"
+#include "framework/Font.h"
+#include "framework/ResourceFileRegistry.h"
+#include "framework/XMLConfig.h"
+#include "game/level/LevelHandOver.h"
+#include "game/rules/PlayerData.h"
+#include "game/rules/SaveFiles.h"
+#include "game/screens/menu/CSceneMenu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Started = false;
+
+bool StartMenu() {
+  if (Started) return true;
+  const std::string scratch = (fs::temp_directory_path() / "zemriku-menu-bench").string();
+  fs::create_directories(scratch);
+  setenv("XDG_DATA_HOME", scratch.c_str(), 1);
+  fs::current_path(fs::path(ZEMRIKU_BINARY_DIR) / "run");
+  const char* window = std::getenv("ZEMRIKU_BENCH_WINDOW");
+  CLEngine::UseBackend(window && *window == '1' ? EngineBackend::Sdl : EngineBackend::Headless);
+  if (!CLXMLConfig::Initialize(u"Config.xml")) return false;
+  InitSaveFolders();
+  if (!CLEngine::Initialize(u"Lorvane Games", u"Zemriku", u"Zemriku", false, 1024, 768, 1024, 768))
+    return false;
+  for (std::uint32_t block : {0u, 1u}) {
+    OpenResourceFile(CLXMLConfig::GetMainResourceFile(), block);
+    OpenResourceFile(CLXMLConfig::GetLocaleResourceFile(), block);
+  }
+  StyloFont.Setup(u"/Fonts/Stylo");
+  MenuScene.Initialize();
+  SceneMap[MenuScene.GetId()] = &MenuScene;
+  Started = true;
+  return true;
+}
+
+// The map of way 0 with some levels won, opened and settled.
+void OpenMap() {
+  CurrentWayIndex = 0;
+  ProgressRecords[0].levelsCompleted = 20;
+  for (int i = 0; i < 20; ++i) ProgressRecords[0].rating[i] = static_cast<std::uint8_t>(1 + i % 3);
+  MenuRequestedPage = MenuPage::Level;
+  CLEngine::RunScene(MenuScene.GetId());
+  for (int i = 0; i < 30; ++i) {
+    MenuScene.Update();
+    CLEngine::RenderFunc();
+  }
+}
+
+void BM_LevelMapStepAndDraw(benchmark::State& state) {
+  if (!StartMenu()) {
+    state.SkipWithError("no sample content or engine");
+    return;
+  }
+  OpenMap();
+  for (auto _ : state) {
+    MenuScene.Update();
+    CLEngine::RenderFunc();
+  }
+}
+BENCHMARK(BM_LevelMapStepAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_MapAndMainCrossFade(benchmark::State& state) {
+  if (!StartMenu()) {
+    state.SkipWithError("no sample content or engine");
+    return;
+  }
+  OpenMap();
+  CLCFrame& main = MenuScene.PageFrame(MenuPage::Main);
+  CLCFrame& map = MenuScene.PageFrame(MenuPage::Level);
+  int step = 0;
+  for (auto _ : state) {
+    // Held mid-fade: the map rises while the main page falls.
+    if (step++ % 12 == 0) {
+      main.SetAlpha(185);
+      map.SetAlpha(70);
+    }
+    MenuScene.Update();
+    CLEngine::RenderFunc();
+  }
+}
+BENCHMARK(BM_MapAndMainCrossFade)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "game/screens/menu/SoftwareCursor.h"
+
+#include "framework/CLCImage.h"
+#include "framework/CLEngine.h"
+#include "framework/CLEvent.h"
+#include "game/rules/PlayerData.h"
+
+void ShowSoftwareCursor(CLCImage& cursor, bool show) {
+  cursor.SetVisible(show);
+  if (Hge) Hge->System_SetStateBool(EngineBoolState::HideMouse, show);
+}
+
+void ApplySoftwareCursorOption(CLCImage& cursor) { ShowSoftwareCursor(cursor, CustomCursorOption); }
+
+void FollowPointerCrossing(CLCImage& cursor, int eventType) {
+  if (!CustomCursorOption) return;
+  if (eventType == MouseIn) cursor.Show();
+  else if (eventType == MouseOut) cursor.Hide();
+}
