@@ -9,6 +9,7 @@
 
 #include "game/level/LevelHandOver.h"
 #include "game/screens/ProgramScenes.h"
+#include "game/screens/menu/CSceneMenu.h"
 #include "screens/subscenes/SubSceneFixture.h"
 #include "support/ScriptedPlayer.h"
 
@@ -27,9 +28,6 @@ class EndOfLevelFlow : public LevelFixture {
       if (std::find(LoadingWorkerScenes().begin(), LoadingWorkerScenes().end(), s) ==
           LoadingWorkerScenes().end())
         SceneMap.erase(s->GetId());
-    // Scenes that do not exist yet.
-    for (StandInScene* s : {&menu, &epigraph})
-      if (!SceneMap.count(s->GetId())) SceneMap[s->GetId()] = s;
   }
   void TearDown() override {
     LevelFixture::TearDown();
@@ -40,8 +38,6 @@ class EndOfLevelFlow : public LevelFixture {
     for (int i = 0; i < limit && !done(); ++i) Frames(1);
     ASSERT_TRUE(done());
   }
-
-  StandInScene menu{Id(SceneId::Menu)}, epigraph{Id(SceneId::Epigraph)};
 };
 
 TEST_F(EndOfLevelFlow, LevelsEndOnTheirCardsAndLeadOn) {
@@ -67,10 +63,9 @@ TEST_F(EndOfLevelFlow, LevelsEndOnTheirCardsAndLeadOn) {
     MenuRequestedPage = MenuPage::Main;
     Frames(1);
     ClickOn(WinScene.ContinueButton());
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(CurrentSceneId, Id(SceneId::Menu));
-    EXPECT_EQ(MenuRequestedPage, MenuPage::Level);
-    EXPECT_EQ(LevelsOpen, 2u);
+    EXPECT_EQ(MenuScene.GetPage(), MenuPage::Level);
     EXPECT_EQ(ProgressRecords[0].levelsCompleted, 1u);
   }
   {
@@ -112,13 +107,12 @@ TEST_F(EndOfLevelFlow, LevelsEndOnTheirCardsAndLeadOn) {
   }
   {
     SCOPED_TRACE("confirmation, then the main menu");
-    const int opened = menu.opened;
     ClickOn(GameScene.pauseButton);
     ClickOn(PauseScene.Button(2));
     ASSERT_EQ(CurrentSubSceneId, Id(SceneId::Confirm));
     ClickOn(ConfirmScene.Button(1));
     EXPECT_EQ(CurrentSceneId, Id(SceneId::Menu));
-    EXPECT_EQ(menu.opened, opened + 1);
+    EXPECT_EQ(GameScene.sounds[SoundMusic].playing, false);
   }
 }
 
