@@ -121,8 +121,12 @@ const fs::path& TitleOnlyRun() {
   static const bool made = [] {
     std::ifstream in(SampleRun() / "Config.xml");
     std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t at; (at = config.find("when=\"start\"")) != std::string::npos;)
-      config.replace(at, 12, "when=\"never\"");
+    // The configuration knows no "never": the start logos' elements go.
+    for (std::size_t at; (at = config.find("when=\"start\"")) != std::string::npos;) {
+      const std::size_t open = config.rfind('<', at), close = config.find("/>", at);
+      if (open == std::string::npos || close == std::string::npos) break;
+      config.erase(open, close + 2 - open);
+    }
     std::ofstream(scratch.path / "Config.xml") << config;
     for (const char* pack : {"Zemriku.pak", "English.pak"})
       fs::create_symlink(SampleRun() / pack, scratch.path / pack);

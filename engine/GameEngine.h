@@ -145,6 +145,11 @@ class GameEngine {
   // Image file bytes (PNG, JPEG) into a texture; the caller keeps the bytes.
   virtual TextureHandle Texture_LoadFromMemory(const void* data, std::size_t size, bool bits32,
                                                bool grayscale, bool mipmaps) = 0;
+  // Pixels decoded beforehand (any thread may decode; this call uploads):
+  // width times height values, rows without padding, 0xAARRGGBB words with
+  // bits32, else R5G6B5. The caller keeps the pixels.
+  virtual TextureHandle Texture_LoadFromPixels(const void* pixels, int width, int height,
+                                               bool bits32) = 0;
   // Colour image with its alpha taken from a second (mask) image.
   virtual TextureHandle Texture_LoadMasked(const void* data, std::size_t size, const void* mask,
                                            std::size_t maskSize, bool grayscale, bool mipmaps) = 0;

@@ -120,3 +120,7 @@ void CLCBlinkButton::Click() {
 bool CLCBlinkButton::IsEnabled() { return pointer_.Enabled(); }
 
 float CLCBlinkButton::GetTextWidth() { return caption_.GetTextWidth(); }
+
+void CLCBlinkButton::CollectTextures(std::vector<CLTexture*>& out) {
+  if (texture_) out.push_back(texture_);
+}

@@ -149,3 +149,7 @@ void CLCButton::Reset() {
 }
 
 void CLCButton::SetCallback(ButtonCallback callback) { callback_ = callback; }
+
+void CLCButton::CollectTextures(std::vector<CLTexture*>& out) {
+  for (CLCImage& image : images_) image.CollectTextures(out);
+}

@@ -101,3 +101,8 @@ void CLCCheckBox::Enable() {
 void CLCCheckBox::Disable() { pointer_.state = WidgetDisabled; }
 
 void CLCCheckBox::SetCallback(CheckBoxCallback callback) { callback_ = callback; }
+
+void CLCCheckBox::CollectTextures(std::vector<CLTexture*>& out) {
+  for (CLCImage& image : boxImages_) image.CollectTextures(out);
+  for (CLCImage& image : checkImages_) image.CollectTextures(out);
+}

@@ -70,3 +70,7 @@ void CLCFrame::OnEvent(CLEvent event) {
 void CLCFrame::EnableEvents() { eventsEnabled_ = true; }
 void CLCFrame::DisableEvents() { eventsEnabled_ = false; }
 bool CLCFrame::AreEventsEnabled() { return eventsEnabled_; }
+
+void CLCFrame::CollectTextures(std::vector<CLTexture*>& out) {
+  for (CLComponent* child : children_) child->CollectTextures(out);
+}

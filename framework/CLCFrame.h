@@ -16,6 +16,7 @@ class CLCFrame : public CLComponent {
   void Update() override;
   void Draw() override;
   bool Pause() override;
+  void CollectTextures(std::vector<CLTexture*>& out) override;
   bool Resume() override;
   void OnEvent(CLEvent event) override;
   virtual void EnableEvents();

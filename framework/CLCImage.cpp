@@ -35,14 +35,15 @@ void CLCImage::DisableGrayscale() { grayscale_ = false; }
 void CLCImage::Draw() {
   CLComponent::Draw();
   if (!texture_) return;
-  // One texture serves one colouring at a time: images that share it but
-  // differ in grey make it again at each switch.
-  if (texture_->IsGrayscale() != grayscale_) {
-    texture_->Unload();
-    texture_->SetGrayscale(grayscale_);
-  }
+  // Images that share a texture but differ in grey switch between its two
+  // colourings, each made once.
+  if (texture_->IsGrayscale() != grayscale_) texture_->SelectGrayscale(grayscale_);
   texture_->Render(x_, y_, width_, height_, rotation, GetAlpha(), hotX, hotY, srcX, srcY, srcWidth,
                    srcHeight);
+}
+
+void CLCImage::CollectTextures(std::vector<CLTexture*>& out) {
+  if (texture_) out.push_back(texture_);
 }
 
 bool CLCImage::Pause() {

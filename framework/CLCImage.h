@@ -14,6 +14,7 @@ class CLCImage : public CLComponent {
   void Draw() override;
   // Also frees the texture's engine resources; the next draw makes them again.
   bool Pause() override;
+  void CollectTextures(std::vector<CLTexture*>& out) override;
 
   // SetTexture, then the checks and state change of Initialize.
   virtual void InitializeWithTexture(CLTexture* texture);

@@ -148,3 +148,8 @@ void CLCSlider::Enable() {
 void CLCSlider::Disable() { pointer_.state = WidgetDisabled; }
 
 void CLCSlider::SetCallback(SliderCallback callback) { callback_ = callback; }
+
+void CLCSlider::CollectTextures(std::vector<CLTexture*>& out) {
+  trackImage_.CollectTextures(out);
+  for (CLCImage& image : thumbImages_) image.CollectTextures(out);
+}

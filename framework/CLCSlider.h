@@ -24,6 +24,7 @@ class CLCSlider : public CLComponent {
   // Nothing at all while invisible.
   void Draw() override;
   bool Pause() override;
+  void CollectTextures(std::vector<CLTexture*>& out) override;
   bool Resume() override;
   void OnEvent(CLEvent event) override;
 

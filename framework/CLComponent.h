@@ -10,6 +10,8 @@
 #include "framework/CLEvent.h"
 #include "framework/RectF.h"
 
+class CLTexture;
+
 enum ComponentState : std::uint32_t {
   StateUninitialized = 0,  // constructed or freed
   StateNotLoaded = 1,      // initialised, paused
@@ -59,6 +61,10 @@ class CLComponent {
   virtual CLComponent* Hide();
   virtual CLComponent* SetVisible(bool visible);
   virtual CLComponent* SetAlpha(std::uint8_t alpha);
+  // Appends the textures this component draws now, hidden or not, so that
+  // its scene can decode them before their first draw (PrepareTextures).
+  // Widgets that hold pictures override it; the base holds none.
+  virtual void CollectTextures(std::vector<CLTexture*>& out) { (void)out; }
 
   ComponentState GetState() const { return state_; }
   bool IsBegun() const { return begun_; }

@@ -1,5 +1,7 @@
 #include "framework/CLScene.h"
 
+#include "framework/Texture.h"
+
 CLScene NullScene;
 
 void CLScene::AddComponent(CLComponent* component) { components_.push_back(component); }
@@ -36,6 +38,9 @@ void CLScene::Pause() {
 
 void CLScene::Resume() {
   for (CLComponent* component : components_) component->Resume();
+  std::vector<CLTexture*> textures;
+  for (CLComponent* component : components_) component->CollectTextures(textures);
+  PrepareTextures(textures);
 }
 
 void CLScene::OnEvent(CLEvent event) { DispatchMouseEvent(components_, event); }

@@ -25,6 +25,8 @@ class CLScene {
   // Draws the visible components, first added first.
   virtual void Draw();
   virtual void Pause();
+  // Resumes the components, then decodes the pictures they will draw
+  // (CollectTextures, PrepareTextures), so no first draw waits on a decoder.
   virtual void Resume();
   virtual void OnFocusLost() {}
   virtual void OnFocusGained() {}

@@ -4,11 +4,26 @@
 // engine texture and sprite only at its first draw on the main thread.
 // Unloading frees those again; the binding stays, so the next draw makes
 // them anew.
+//
+// Decoding the file is the slow part of making a texture, so it can be done
+// ahead: Prepare (or PrepareTextures for many at once) decodes the picture
+// into memory and the first draw only uploads it. Binding still costs no
+// video memory, and only what is prepared or drawn costs memory at all.
+// Scenes get this without code of their own: CLScene::Resume (and so every
+// opening of a scene) prepares the pictures of its components
+// (CLComponent::CollectTextures). A scene that draws a texture itself, or
+// shows a picture through a component only later, prepares it where it
+// knows it (its Begin, or when it picks the picture):
+//   PrepareTextures({&background_, &plate_});
+// A change of scene drops prepared pixels along with the loaded textures.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/GameEngine.h"
 #include "engine/Sprite.h"
+#include "engine/render/PixelFormat.h"
 #include "framework/LDataSource.h"
 #include "framework/PointerRegistry.h"
 #include "framework/WString.h"
@@ -29,7 +44,12 @@ class CLTexture {
   void LoadFromResource(const WString& name);
   // Makes the engine texture and sprite (main thread). Render calls it.
   void Initialize();
+  // Frees the engine textures (both colourings) and the prepared pixels.
   void Unload();
+  // Decodes the bound picture into memory now, so that its first draw only
+  // uploads it. Main thread; does nothing when loaded, prepared or unbound.
+  void Prepare();
+  bool IsPrepared() const { return pixels != nullptr; }
 
   // Draws the picture scaled by width / picture width and height / picture
   // height, turned by rotation radians about (x, y); the source rectangle
@@ -52,16 +72,37 @@ class CLTexture {
   // Desaturated creation; takes effect at the next creation (unload first).
   bool IsGrayscale() const { return grayscale; }
   void SetGrayscale(bool value) { grayscale = value; }
+  // Draws in the given colouring from now on. Both colourings, once made,
+  // are kept until Unload, so images sharing the texture in different
+  // colourings switch without making anything again.
+  void SelectGrayscale(bool value);
+  // Pictures decoded from their files since the program started (main
+  // thread and preparing threads together).
+  static long DecodeCount();
   // Draws refused for a reason already logged once for this binding.
   int RepeatedErrors() const { return repeatedErrors; }
 
  private:
+  friend void PrepareTextures(const std::vector<CLTexture*>& textures);
+  // Reads the file and decodes it; false when it is not a picture.
+  bool CanPrepare() const;
+  // The engine texture of one colouring, from the prepared pixels.
+  TextureHandle MakeVersion(bool grey);
+  // Prepared pixels are dropped once both colourings exist.
+  void DropPixelsWhenDone();
+
   bool loaded = false;
   bool bound = false;
   std::uint16_t width = 0;
   std::uint16_t height = 0;
-  TextureHandle handle = 0;
+  TextureHandle handle = 0;  // of the colouring drawn now
+  // Engine textures made so far, colour and grey.
+  TextureHandle versions[2] = {0, 0};
   std::unique_ptr<hgeSprite> sprite;
+  // The decoded picture in the texture's format, in colour.
+  std::unique_ptr<TexturePixels> pixels;
+  // Decoding failed: the engine is given the file and says so itself.
+  bool undecodable = false;
   LDataSource* source = nullptr;
   std::uint32_t type = 0;
   std::uint32_t offset = 0;
@@ -72,8 +113,15 @@ class CLTexture {
   int repeatedErrors = 0;
 };
 
-// The textures that are loaded now. A texture joins at its creation and
-// leaves when unloaded.
+// Decodes the pictures of all these textures (skipping those loaded,
+// prepared, unbound or listed twice), on a few threads at once. Main thread.
+void PrepareTextures(const std::vector<CLTexture*>& textures);
+inline void PrepareTextures(std::initializer_list<CLTexture*> textures) {
+  PrepareTextures(std::vector<CLTexture*>(textures));
+}
+
+// The textures that are loaded or prepared now. A texture joins at its
+// creation (or preparation) and leaves when unloaded.
 PointerRegistry<CLTexture>& TextureRegistry();
 
 // Unloads every texture in the registry, leaving it empty. The frame loop

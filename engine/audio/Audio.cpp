@@ -21,8 +21,7 @@ namespace {
 std::atomic<std::uintptr_t> NextStream{1};
 std::atomic<std::uintptr_t> NextChannel{1};
 
-constexpr int MixFrequency = 44100;
-constexpr int MixChunkFrames = 1024;
+constexpr int MixChunkFrames = 512;  // about 23 ms, as 1024 frames at 44.1 kHz
 
 float VolumeFraction(int volume) { return static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f; }
 
@@ -102,8 +101,10 @@ void Audio::Open(bool headless) {
     return;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudioDevice(MixFrequency, AUDIO_S16SYS, 2, MixChunkFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+  // One fixed format, that of the game's sound files, whatever the device
+  // offers (SDL converts the mixed output): loading a sound is then a copy,
+  // not a resampling.
+  if (Mix_OpenAudioDevice(MixFrequency, AUDIO_S16SYS, MixChannels, MixChunkFrames, nullptr, 0) != 0) {
     EngineLog(u"Sound init failed, using no sound");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -27,6 +27,10 @@ class Audio {
   // The mixer's channel count to start with and the most it grows to.
   static constexpr int InitialChannels = 32;
   static constexpr int MaxChannels = 512;
+  // The mixer's format, fixed: 16-bit mono at 22.05 kHz. Sound files in
+  // it load without conversion; others are converted as they load.
+  static constexpr int MixFrequency = 22050;
+  static constexpr int MixChannels = 1;
   // Compressed sound files larger than this are refused.
   static constexpr std::uint32_t MaxStreamBytes = 256u << 20;
 

@@ -253,6 +253,10 @@ TextureHandle EngineBase::Texture_LoadFromMemory(const void* data, std::size_t s
                                                  bool grayscale, bool mipmaps) {
   return renderer_.LoadFromMemory(data, size, bits32, grayscale, mipmaps);
 }
+TextureHandle EngineBase::Texture_LoadFromPixels(const void* pixels, int width, int height,
+                                                 bool bits32) {
+  return renderer_.LoadFromPixels(pixels, width, height, bits32);
+}
 TextureHandle EngineBase::Texture_LoadMasked(const void* data, std::size_t size, const void* mask,
                                              std::size_t maskSize, bool grayscale, bool mipmaps) {
   return renderer_.LoadMasked(data, size, mask, maskSize, grayscale, mipmaps);

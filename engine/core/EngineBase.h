@@ -57,6 +57,8 @@ class EngineBase : public GameEngine {
 
   TextureHandle Texture_LoadFromMemory(const void* data, std::size_t size, bool bits32,
                                        bool grayscale, bool mipmaps) override;
+  TextureHandle Texture_LoadFromPixels(const void* pixels, int width, int height,
+                                       bool bits32) override;
   TextureHandle Texture_LoadMasked(const void* data, std::size_t size, const void* mask,
                                    std::size_t maskSize, bool grayscale, bool mipmaps) override;
   void Texture_Free(TextureHandle texture) override;
@@ -88,6 +90,8 @@ class EngineBase : public GameEngine {
   // and render callbacks. False once the loop has ended.
   bool RunFrame();
 
+  // The drawing part, for benchmarks that compare it with bare SDL.
+  Renderer& GetRenderer() { return renderer_; }
   bool IsActive() const { return active_; }
   bool IsRunning() const { return initiated_; }
   bool LoopEnded() const { return quit_; }

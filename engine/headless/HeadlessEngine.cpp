@@ -97,13 +97,29 @@ double HeadlessEngine::WaitForFrame() { return frameTime_; }
 
 std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  renderer_.Flush();
   if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
+std::vector<std::uint32_t> HeadlessEngine::CopyPixels() const {
+  std::vector<std::uint32_t> out;
+  if (!surface_) return out;
+  renderer_.Flush();
+  if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
+  out.reserve(static_cast<std::size_t>(surface_->w) * surface_->h);
+  for (int y = 0; y < surface_->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                             y * surface_->pitch);
+    out.insert(out.end(), row, row + surface_->w);
+  }
+  return out;
+}
+
 bool HeadlessEngine::SavePng(const std::string& path) const {
   if (!surface_) return false;
+  renderer_.Flush();
   if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

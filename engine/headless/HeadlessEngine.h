@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineBase.h"
 
@@ -61,6 +62,13 @@ class HeadlessEngine : public EngineBase {
   // ARGB of one pixel of the last frame drawn (0 outside the surface).
   std::uint32_t Pixel(int x, int y) const;
   bool SavePng(const std::string& path) const;
+  // The whole last frame, row after row.
+  std::vector<std::uint32_t> CopyPixels() const;
+  // Every quad drawn on its own and blended, as the game asks for it: the
+  // renderer's shortcuts off, to check they leave the picture as it was.
+  void SetPlainDrawing(bool plain) { renderer_.SetPlainDrawing(plain); }
+  // Draw submissions handed to SDL so far.
+  long DrawSubmissions() const { return renderer_.Submissions(); }
 
  protected:
   ~HeadlessEngine() override;

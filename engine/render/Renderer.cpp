@@ -31,6 +31,11 @@ Renderer::~Renderer() { Detach(); }
 void Renderer::Attach(SDL_Renderer* renderer) {
   Detach();
   renderer_ = renderer;
+  // SDL's software renderer widens 16-bit texels one way when it blends and
+  // another when it copies, so there a copy would change pixels by a level.
+  SDL_RendererInfo info{};
+  copyOpaque_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 void Renderer::Detach() {
@@ -39,6 +44,7 @@ void Renderer::Detach() {
 }
 
 void Renderer::FreeAll() {
+  Flush();
   for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture.sdl);
   textures_.clear();
 }
@@ -47,6 +53,7 @@ bool Renderer::BeginScene() { return renderer_ != nullptr; }
 
 void Renderer::Clear(std::uint32_t color) {
   if (!renderer_) return;
+  Flush();
   SDL_Color c = ToSdlColor(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -55,20 +62,62 @@ void Renderer::Clear(std::uint32_t color) {
 // Every quad is drawn in the one blend mode the game uses (colour
 // multiplied, straight alpha); other modes draw the same way.
 void Renderer::RenderQuad(const GfxQuad& quad) {
-  const Texture* texture = renderer_ ? Find(quad.texture) : nullptr;
+  Texture* texture = renderer_ ? const_cast<Texture*>(Find(quad.texture)) : nullptr;
   if (!texture) return;
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    vertices[i].position = SDL_FPoint{quad.v[i].x, quad.v[i].y};
-    vertices[i].color = ToSdlColor(quad.v[i].color);
-    vertices[i].tex_coord = SDL_FPoint{quad.v[i].tx, quad.v[i].ty};
+  int transparent = 0, opaque = 0;
+  for (const GfxVertex& v : quad.v) {
+    // SDL refuses a whole submission for one coordinate out of range (NaN
+    // included), so such a quad is refused here on its own, as it always was.
+    if (!(v.tx >= 0.0f && v.tx <= 1.0f && v.ty >= 0.0f && v.ty <= 1.0f)) return;
+    const std::uint32_t alpha = v.color >> 24;
+    transparent += alpha == 0;
+    opaque += alpha == 0xFF;
   }
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture->sdl, vertices, 4, indices, 6);
+  if (transparent == 4 && !plain_) return;
+  const bool blending = plain_ || !(copyOpaque_ && texture->opaque && opaque == 4);
+  if (plain_ || texture != batchTexture_ || blending != batchBlending_) Flush();
+  batchTexture_ = texture;
+  batchBlending_ = blending;
+  const int first = static_cast<int>(batchVertices_.size());
+  for (const GfxVertex& v : quad.v) {
+    SDL_Vertex vertex;
+    vertex.position = SDL_FPoint{v.x, v.y};
+    vertex.color = ToSdlColor(v.color);
+    vertex.tex_coord = SDL_FPoint{v.tx, v.ty};
+    batchVertices_.push_back(vertex);
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
+  if (plain_) Flush();
+}
+
+void Renderer::Flush() const {
+  Texture* texture = batchTexture_;
+  batchTexture_ = nullptr;
+  if (!texture || batchIndices_.empty() || !renderer_) {
+    batchVertices_.clear();
+    batchIndices_.clear();
+    return;
+  }
+  if (texture->blending != batchBlending_) {
+    SDL_SetTextureBlendMode(texture->sdl, batchBlending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    texture->blending = batchBlending_;
+  }
+  SDL_RenderGeometry(renderer_, texture->sdl, batchVertices_.data(),
+                     static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                     static_cast<int>(batchIndices_.size()));
+  ++submissions_;
+  batchVertices_.clear();
+  batchIndices_.clear();
 }
 
 void Renderer::EndScene() {
+  Flush();
   if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::SetPlainDrawing(bool plain) {
+  Flush();
+  plain_ = plain;
 }
 
 TextureHandle Renderer::LoadFromMemory(const void* data, std::size_t size, bool bits32,
@@ -78,21 +127,26 @@ TextureHandle Renderer::LoadFromMemory(const void* data, std::size_t size, bool 
   if (!DecodeImage(data, size, image)) return CantCreate();
   const TexturePixels pixels = MakeTexturePixels(image, bits32, grayscale);
   image = DecodedImage{};
-  const Uint32 format = bits32 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565;
-  SDL_Texture* sdl =
-      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
-  if (!sdl) return CantCreate();
   const void* bytes = bits32 ? static_cast<const void*>(pixels.pixels32.data())
                              : static_cast<const void*>(pixels.pixels16.data());
-  const int pitch = pixels.width * (bits32 ? 4 : 2);
-  if (SDL_UpdateTexture(sdl, nullptr, bytes, pitch) != 0) {
+  return LoadFromPixels(bytes, pixels.width, pixels.height, bits32);
+}
+
+TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height, bool bits32) {
+  if (!renderer_ || !pixels || !ImageSizeAllowed(width, height) || width <= 0 || height <= 0)
+    return CantCreate();
+  const Uint32 format = bits32 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565;
+  SDL_Texture* sdl = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!sdl) return CantCreate();
+  const int pitch = width * (bits32 ? 4 : 2);
+  if (SDL_UpdateTexture(sdl, nullptr, pixels, pitch) != 0) {
     SDL_DestroyTexture(sdl);
     return CantCreate();
   }
   SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   const TextureHandle handle = NextTexture.fetch_add(1);
-  textures_[handle] = Texture{sdl, pixels.width, pixels.height};
+  textures_[handle] = Texture{sdl, width, height, !bits32, true};
   return handle;
 }
 
@@ -104,6 +158,7 @@ TextureHandle Renderer::LoadMasked(const void*, std::size_t, const void*, std::s
 void Renderer::Free(TextureHandle texture) {
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
+  if (batchTexture_ == &it->second) Flush();
   SDL_DestroyTexture(it->second.sdl);
   textures_.erase(it);
 }

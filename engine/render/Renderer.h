@@ -9,16 +9,27 @@
 // stay smooth; drawn at their own size on whole pixels they come out
 // texel for texel.
 //
+// What a frame asks for is not always what it costs: a quad whose four
+// corners have alpha 0 changes no pixel and is dropped; on an accelerated
+// renderer an R5G6B5 texture (it has no alpha) drawn with four opaque
+// corners is copied without blending, which gives the same pixels (SDL's
+// software renderer would not: its copy widens 16-bit texels differently
+// from its blend); and consecutive quads of one texture in one blend state
+// go to SDL as one submission, in their order. SetPlainDrawing turns all three
+// off, so tests can check that the pixels stay the same.
+//
 // Texture handles are never reused: a freed or unknown handle draws
 // nothing and has size 0. Everything here runs on the main thread.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/GameEngine.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 class Renderer {
  public:
@@ -36,13 +47,18 @@ class Renderer {
   bool BeginScene();
   void Clear(std::uint32_t color);
   // Straight-alpha blending, the corner colours multiplied with the
-  // texture. A quad without a live texture draws nothing.
+  // texture. A quad without a live texture, or with a texture coordinate
+  // outside 0..1, draws nothing.
   void RenderQuad(const GfxQuad& quad);
   void EndScene();
+  // Hands the quads still held back to SDL (before the picture is read).
+  void Flush() const;
 
   // PNG or JPEG bytes. Failure logs "Can't create texture" and gives 0.
   TextureHandle LoadFromMemory(const void* data, std::size_t size, bool bits32, bool grayscale,
                                bool mipmaps);
+  // Pixels already decoded: rows without padding, ARGB words or R5G6B5.
+  TextureHandle LoadFromPixels(const void* pixels, int width, int height, bool bits32);
   // Not offered: logs "Can't create texture" and gives 0.
   TextureHandle LoadMasked(const void* data, std::size_t size, const void* mask,
                            std::size_t maskSize, bool grayscale, bool mipmaps);
@@ -50,16 +66,36 @@ class Renderer {
   int Width(TextureHandle texture, bool original) const;
   int Height(TextureHandle texture, bool original) const;
   int TextureCount() const { return static_cast<int>(textures_.size()); }
+  // The SDL texture behind a handle (null when none).
+  SDL_Texture* SdlTexture(TextureHandle texture) const {
+    const Texture* t = Find(texture);
+    return t ? t->sdl : nullptr;
+  }
+
+  // Every quad drawn on its own and blended, as asked (for comparisons).
+  void SetPlainDrawing(bool plain);
+  // SDL submissions since the renderer was attached.
+  long Submissions() const { return submissions_; }
 
  private:
   struct Texture {
     SDL_Texture* sdl = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // R5G6B5: every texel has alpha 255
+    bool blending = true;  // the blend mode SDL holds for it now
   };
   const Texture* Find(TextureHandle texture) const;
   void FreeAll();
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<TextureHandle, Texture> textures_;
+  bool plain_ = false;
+  bool copyOpaque_ = false;
+  // The submission being gathered: quads of one texture in one blend state.
+  mutable Texture* batchTexture_ = nullptr;
+  mutable bool batchBlending_ = true;
+  mutable std::vector<SDL_Vertex> batchVertices_;
+  mutable std::vector<int> batchIndices_;
+  mutable long submissions_ = 0;
 };

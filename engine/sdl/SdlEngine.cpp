@@ -110,15 +110,24 @@ bool SdlEngine::System_Initiate() {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (!windowed_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const std::string title = EngineUtf8(title_);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                             height_, flags);
-  if (!window_) {
-    EngineLog(u"Can't create window: %s", SdlError().c_str());
-    return false;
-  }
+  // An OpenGL window from the start: SDL would otherwise make the window
+  // again when the GL renderer comes, which doubles the time to the first
+  // frame. Without GL, a plain window and the software renderer.
   const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = nullptr;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                             height_, flags | SDL_WINDOW_OPENGL);
+  if (window_) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!renderer) {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width_, height_, flags);
+    if (!window_) {
+      EngineLog(u"Can't create window: %s", SdlError().c_str());
+      return false;
+    }
+    renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) {
     EngineLog(u"Can't create renderer: %s", SdlError().c_str());
     SDL_DestroyWindow(window_);

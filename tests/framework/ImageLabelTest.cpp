@@ -91,7 +91,7 @@ TEST_F(ImageTest, PauseFreesTheTextureOnlyWhenItPauses) {
   EXPECT_EQ(image.GetState(), StateUninitialized);
 }
 
-TEST_F(ImageTest, TwoImagesOfOneTextureInDifferentColouring) {
+TEST_F(ImageTest, TwoImagesOfOneTextureInDifferentColouringKeepBoth) {
   CLTexture* green = w.Texture(u"/Green");
   CLCImage grey, colour;
   grey.InitializeWithTexture(green);
@@ -100,14 +100,31 @@ TEST_F(ImageTest, TwoImagesOfOneTextureInDifferentColouring) {
   grey.EnableGrayscale();
   grey.Resume();
   colour.Resume();
-  w.DrawFrame([&] {
-    grey.Draw();
-    const TextureHandle first = green->GetHandle();
-    colour.Draw();
-    EXPECT_NE(green->GetHandle(), first) << "made again for the other colouring";
-  });
+  TextureHandle greyHandle = 0, colourHandle = 0;
+  long decodes = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    w.DrawFrame([&] {
+      grey.Draw();
+      const TextureHandle g = green->GetHandle();
+      colour.Draw();
+      const TextureHandle c = green->GetHandle();
+      if (frame == 0) {
+        greyHandle = g;
+        colourHandle = c;
+        decodes = CLTexture::DecodeCount();
+      }
+      EXPECT_NE(g, c);
+      EXPECT_EQ(g, greyHandle) << "frame " << frame << ": the grey version was made again";
+      EXPECT_EQ(c, colourHandle) << "frame " << frame << ": the colour version was made again";
+    });
+  }
+  EXPECT_EQ(CLTexture::DecodeCount(), decodes) << "a switch of colouring decoded the picture";
   EXPECT_TRUE(Near(w.env.Pixel(5, 5), 0xFF555555));
   EXPECT_TRUE(Near(w.env.Pixel(25, 5), Green));
+  // Both go with the texture.
+  green->Unload();
+  EXPECT_EQ(Hge->Texture_GetWidth(greyHandle), 0);
+  EXPECT_EQ(Hge->Texture_GetWidth(colourHandle), 0);
 }
 
 TEST(ImageDeathTest, DrawingBeforeResumeEndsTheProgram) {

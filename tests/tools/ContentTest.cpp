@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/render/ImageDecoder.h"
 #include "framework/WString.h"
 #include "framework/XMLConfig.h"
@@ -450,6 +451,9 @@ TEST(ContentTest, SoundsAreWavAndLoopsAreSeamless) {
     ++sounds;
     Wav w;
     ASSERT_TRUE(ParseWav(r.bytes, w)) << "not 16-bit PCM WAV";
+    // In the mixer's own format, so loading it is a copy and no resampling.
+    EXPECT_EQ(w.rate, Audio::MixFrequency);
+    EXPECT_EQ(w.channels, Audio::MixChannels);
     if (!loops.count(name)) continue;
     ASSERT_EQ(w.channels, 1);
     // The first and last 50 ms (an eighth of a short loop) must both sound.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -208,6 +209,51 @@ std::vector<float> Music(const Recipe& r) {
   return buf;
 }
 
+uint32_t LeWord(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+// Rewrites a 16-bit PCM WAV of another rate or channel count as mono at
+// kSampleRate (channels averaged, linear interpolation).
+void ToMixerFormat(const std::string& path, const Recipe& r) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  uint32_t channels = 0, rate = 0, bits = 0;
+  std::string data;
+  for (size_t at = 12; b.size() >= 12 && at + 8 <= b.size();) {
+    const std::string id = b.substr(at, 4);
+    const uint32_t size = std::min<uint32_t>(LeWord(b, at + 4, 4), static_cast<uint32_t>(b.size() - at - 8));
+    if (id == "fmt " && size >= 16) {
+      channels = LeWord(b, at + 10, 2);
+      rate = LeWord(b, at + 12, 4);
+      bits = LeWord(b, at + 22, 2);
+    } else if (id == "data") {
+      data = b.substr(at + 8, size);
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (bits != 16 || channels == 0 || rate == 0) throw std::runtime_error(r.Where() + ": espeak-ng wrote no 16-bit PCM WAV");
+  if (channels == 1 && rate == static_cast<uint32_t>(kSampleRate)) return;
+  const size_t frames = data.size() / (2 * channels);
+  std::vector<float> mono(frames);
+  for (size_t f = 0; f < frames; ++f) {
+    float sum = 0;
+    for (uint32_t c = 0; c < channels; ++c)
+      sum += static_cast<int16_t>(LeWord(data, (f * channels + c) * 2, 2)) / 32768.f;
+    mono[f] = sum / channels;
+  }
+  std::vector<float> out(static_cast<size_t>(static_cast<double>(frames) * kSampleRate / rate));
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double at = static_cast<double>(i) * rate / kSampleRate;
+    const size_t k = static_cast<size_t>(at);
+    const float t = static_cast<float>(at - k);
+    out[i] = mono[k] * (1 - t) + (k + 1 < frames ? mono[k + 1] : mono[k]) * t;
+  }
+  if (!WriteWav(path, out)) throw std::runtime_error("cannot write " + path);
+}
+
 bool Voice(const std::string& path, const std::string& words, const std::string& espeak, const Recipe& r) {
   if (espeak.empty()) return false;
   std::string text;
@@ -224,6 +270,7 @@ bool Voice(const std::string& path, const std::string& words, const std::string&
     throw std::runtime_error(r.Where() + ": espeak-ng failed");
   }
   if (access(path.c_str(), R_OK) != 0) throw std::runtime_error(r.Where() + ": espeak-ng wrote no file");
+  ToMixerFormat(path, r);
   return true;
 }
 

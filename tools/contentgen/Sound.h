@@ -5,6 +5,9 @@
 
 #include "tools/contentgen/Recipe.h"
 
+// The game's mixer runs at this rate in mono, so every sound is written in
+// it and loads without resampling; voices are converted when espeak-ng
+// writes another format.
 constexpr int kSampleRate = 22050;
 
 // Makes the sound of a recipe (makers: chime, gong, noise, music, voice)

@@ -1,0 +1,148 @@
+// The renderer's shortcuts (invisible quads dropped, opaque pictures copied
+// without blending, quads of one texture gathered into one submission) give
+// the very pixels of drawing every quad on its own, blended, and the test
+// engine above still sees every quad that was asked for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ImageFixtures.h"
+#include "engine/Sprite.h"
+#include "support/RecordingEngine.h"
+#include "support/SamePixels.h"
+
+namespace {
+
+// A picture with every channel varying, so filtering and blending show.
+std::vector<uint32_t> Gradient(int w, int h, bool alpha) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = alpha ? static_cast<uint32_t>((x * 7 + y * 3) & 0xFF) : 0xFF;
+      px.push_back(a << 24 | static_cast<uint32_t>(x * 255 / w) << 16 |
+                   static_cast<uint32_t>(y * 255 / h) << 8 | static_cast<uint32_t>((x ^ y) & 0xFF));
+    }
+  return px;
+}
+
+class DrawShortcuts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = RecordingEngine::Install();
+    ASSERT_NE(engine, nullptr);
+    Hge = engine;
+    ASSERT_TRUE(Hge->System_Initiate());
+    const std::string opaqueBytes = EncodePngArgb(300, 200, Gradient(300, 200, false));
+    const std::string alphaBytes = EncodePngArgb(128, 64, Gradient(128, 64, true));
+    opaque = Hge->Texture_LoadFromMemory(opaqueBytes.data(), opaqueBytes.size(), false, false, false);
+    alpha = Hge->Texture_LoadFromMemory(alphaBytes.data(), alphaBytes.size(), true, false, false);
+    ASSERT_NE(opaque, 0u);
+    ASSERT_NE(alpha, 0u);
+  }
+  void TearDown() override {
+    Hge->Release();
+    Hge = nullptr;
+  }
+  // A frame over a background of the opaque picture blended at half alpha,
+  // so that what is drawn over it has something to blend with.
+  void Frame(const std::function<void()>& draw) {
+    Hge->Gfx_BeginScene();
+    Hge->Gfx_Clear(0xFF203040);
+    hgeSprite ground(opaque, 0, 0, 300, 200);
+    ground.SetColor(0x80FFFFFF);
+    ground.Render(0, 0, 0, 3.5f, 3.9f);
+    draw();
+    Hge->Gfx_EndScene();
+  }
+
+  RecordingEngine* engine = nullptr;
+  TextureHandle opaque = 0, alpha = 0;
+};
+
+TEST_F(DrawShortcuts, EveryKindOfQuadGivesThePixelsOfPlainDrawing) {
+  struct Case {
+    const char* name;
+    std::function<void(TextureHandle opaque, TextureHandle alpha)> draw;
+  };
+  const Case cases[] = {
+      {"opaque picture at its own size",
+       [](TextureHandle o, TextureHandle) { hgeSprite(o, 0, 0, 300, 200).Render(11, 7); }},
+      {"opaque picture stretched, rotated and cut",
+       [](TextureHandle o, TextureHandle) {
+         hgeSprite s(o, 13, 21, 170, 90);
+         s.Render(400, 300, 0.3f, 1.7f, 2.3f);
+         s.Render(50, 500, 0, 0.61f, 1.33f);
+         s.Render(700.5f, 20.25f, 0, 2, 2);
+       }},
+      {"opaque picture with tinted corners",
+       [](TextureHandle o, TextureHandle) {
+         hgeSprite s(o, 0, 0, 300, 200);
+         s.SetColor(0xFF80C0FF, 0);
+         s.SetColor(0xFF204060, 2);
+         s.Render(100, 100, 0, 1.5f, 1.5f);
+       }},
+      {"opaque picture fading (blended)",
+       [](TextureHandle o, TextureHandle) {
+         hgeSprite s(o, 0, 0, 300, 200);
+         for (uint32_t a : {0x01u, 0x80u, 0xFEu}) {
+           s.SetColor(a << 24 | 0xFFFFFF);
+           s.Render(static_cast<float>(a) * 2, 300, 0, 1.2f, 1.2f);
+         }
+         s.SetColor(0x00FFFFFF, 1);  // one corner transparent: still drawn
+         s.Render(600, 400);
+       }},
+      {"alpha pictures at alpha 0 among visible ones",
+       [](TextureHandle, TextureHandle a) {
+         hgeSprite s(a, 0, 0, 128, 64);
+         for (int i = 0; i < 12; ++i) {
+           s.SetColor((i % 3 == 0 ? 0u : static_cast<uint32_t>(40 + i * 17)) << 24 | 0xFFFFFF);
+           s.Render(30.0f + i * 41, 60.0f + i * 13, i * 0.2f, 1.3f, 1.3f);
+         }
+       }},
+      {"runs of glyphs in several colours, overlapping, between two textures",
+       [](TextureHandle o, TextureHandle a) {
+         hgeSprite glyph(a, 0, 0, 10, 16);
+         hgeSprite plate(o, 0, 0, 40, 40);
+         for (int copy = 0; copy < 6; ++copy) {
+           for (int i = 0; i < 30; ++i) {
+             glyph.SetTextureRect(static_cast<float>((i * 11) % 118), static_cast<float>((i * 5) % 48), 10, 16);
+             glyph.SetColor(static_cast<uint32_t>(copy == 5 ? 255 : 42) << 24 |
+                            static_cast<uint32_t>(copy * 40) << 16 | 0x3080);
+             glyph.Render(200.0f + i * 7.5f + (copy % 2), 600.0f + (copy % 3), 0, 1.1f, 1.1f);
+           }
+           if (copy % 2) plate.Render(210.0f + copy * 20, 605);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(same_pixels::SameAsPlain(engine, [&] { Frame([&] { c.draw(opaque, alpha); }); }));
+  }
+}
+
+TEST_F(DrawShortcuts, TheRecordingSeesWhatTheRendererLeavesOutOrGathers) {
+  hgeSprite glyph(alpha, 0, 0, 8, 8);
+  auto frame = [&] {
+    Frame([&] {
+      for (int i = 0; i < 40; ++i) {
+        glyph.SetColor(i < 10 ? 0x00FFFFFF : 0xFFFFFFFF);  // the first ten invisible
+        glyph.Render(10.0f + i * 9, 700);
+      }
+      // A quad SDL would refuse is refused alone; the run goes on past it.
+      GfxQuad bad = glyph.MakeQuad(500, 700, 0, 1, 1);
+      bad.v[2].tx = 1.5f;
+      Hge->Gfx_RenderQuad(bad);
+      glyph.Render(600, 700);
+    });
+  };
+  const long before = engine->DrawSubmissions();
+  frame();
+  EXPECT_EQ(engine->Quads().size(), 1u + 40 + 1 + 1) << "every quad asked for is recorded";
+  EXPECT_EQ(engine->DrawSubmissions() - before, 2) << "the background, then all visible glyphs";
+  EXPECT_TRUE(same_pixels::SameAsPlain(engine, frame));
+}
+
+}  // namespace
