@@ -4,7 +4,8 @@
 // program, is entered again) and then shuts the program down in order. No
 // crash, fatal error or error line; the saves are whole and read back.
 //
-// Each round prints its seed first; to replay one:
+// One case per process, as ctest runs them. Each round prints its seed
+// first; to replay one:
 //   ZEMRIKU_SOAK_SEED=0x... test_soak --gtest_filter='*<Scene>*'
 // runs that seed alone, straight after the start-up.
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ void PlayAs(Rng& rng, std::uint32_t level) {
   LevelsOpen = std::max(LevelsOpen, level);
 }
 
+void LevelBelow(Rng& rng) { PlayAs(rng, 1 + rng.Below(40)); }
+
 struct Target {
   const char* name;
   std::uint32_t scene;
@@ -112,6 +115,12 @@ const Target Targets[] = {
      },
      0, 3, true},
     {"LevelUps", Id(SceneId::LevelUps), 0, [](Rng& rng) { PlayAs(rng, 2 + 2 * rng.Below(20)); }},
+    // The subscenes over a level: a level of the draw's way is begun first.
+    {"Pause", Id(SceneId::Game), Id(SceneId::Pause), LevelBelow},
+    {"Confirm", Id(SceneId::Game), Id(SceneId::Confirm), LevelBelow},
+    {"CookBook", Id(SceneId::Game), Id(SceneId::CookBook), LevelBelow},
+    {"Win", Id(SceneId::Game), Id(SceneId::Win), LevelBelow, 0, 2},
+    {"Loose", Id(SceneId::Game), Id(SceneId::Loose), LevelBelow, 0, 2},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
@@ -235,6 +244,11 @@ class Soak {
 
   void Enter() {
     away_ = 0;
+    // A subscene left for its level opens over the same level again.
+    if (target_.subscene != 0 && CurrentSceneId == target_.scene && CurrentSubSceneId == 0) {
+      CLEngine::RunSubScene(target_.subscene);
+      return;
+    }
     target_.prepare(input_);
     CLEngine::RunScene(target_.scene);
     if (target_.subscene != 0) CLEngine::RunSubScene(target_.subscene);
@@ -262,8 +276,7 @@ class Soak {
 class SceneSoak : public ProgramRun, public ::testing::WithParamInterface<Target> {
  protected:
   void SetUp() override {
-    for (const char* name : {"Config.xml", "Zemriku.pak", "English.pak"})
-      fs::copy_file(SampleRunFolder() / name, run.path() / name);
+    CopySampleRun(run.path());
     recording = RecordingEngine::Install();
     ASSERT_NE(recording, nullptr);
     engine = recording;
@@ -300,6 +313,10 @@ class SceneSoak : public ProgramRun, public ::testing::WithParamInterface<Target
 };
 
 TEST_P(SceneSoak, HoldsUnderRandomInputAndLeavesWholeSaves) {
+  // The scenes are the program's own objects, initialised once per process.
+  static bool ranHere = false;
+  if (ranHere) GTEST_SKIP() << "one case per process (ctest runs each on its own)";
+  ranHere = true;
   const Target& target = GetParam();
   // No profile yet and the game in a window: the first run's path.
   WriteOptions(std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
