@@ -128,7 +128,8 @@ void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 constexpr int CaseCount = static_cast<int>(sizeof Targets / sizeof Targets[0]);
 constexpr int FramesPerSeed = (TotalFrames + CaseCount * SeedsPerCase - 1) / (CaseCount * SeedsPerCase);
 
-// Fixed per case, so a CI run repeats the last one.
+// Fixed per case, so a CI run repeats the last one. The last hex digit is
+// the round, which chooses the calmness (a replayed seed keeps it).
 std::vector<std::uint32_t> SeedsOf(const Target& target) {
   if (const char* replay = std::getenv("ZEMRIKU_SOAK_SEED"))
     return {static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 0))};
@@ -236,7 +237,7 @@ class Soak {
     char line[80];
     std::snprintf(line, sizeof line, "Soak: seed 0x%08x", seed);
     Log(LogInfo, Utf8ToWString(line));
-    input_ = Rng(seed, target_.calm * Calmness[round_ % SeedsPerCase]);
+    input_ = Rng(seed, target_.calm * Calmness[(seed & 0xF) % SeedsPerCase]);
     Rng::Calm(engine_);
     RandomSeed(seed);
     if (enter) Enter();
@@ -297,14 +298,7 @@ class SceneSoak : public ProgramRun, public ::testing::WithParamInterface<Target
     std::string seed = "start-up";
     for (const std::string& line : LogLines()) {
       if (const std::size_t at = line.find("Soak: seed "); at != std::string::npos) seed = line.substr(at + 11);
-      if (line.find("ERROR") == std::string::npos) continue;
-      // A subscene the game does not have yet ends the program, which the
-      // soak re-enters: not a fault of the scene under test.
-      const std::size_t missing = line.find("No subscene registered under id ");
-      if (missing != std::string::npos && !SubSceneMap.count(static_cast<std::uint32_t>(
-                                              std::atoi(line.c_str() + missing + 32))))
-        continue;
-      errors.push_back(seed + ": " + line);
+      if (line.find("ERROR") != std::string::npos) errors.push_back(seed + ": " + line);
     }
     return errors;
   }
