@@ -1,9 +1,9 @@
 #pragma once
 // A seeded stream of what a careless player does to the window, one frame
-// at a time: pointer jumps and drifts (now and then off the window), the
-// three buttons and the wheel, keys of every kind held for a while, typed
-// characters well beyond ASCII, short focus losses, close requests and
-// uneven frame times. The same seed gives the same stream. A calm stream
+// at a time: pointer jumps (often onto something the last frame drew) and
+// drifts (now and then off the window), the three buttons and the wheel,
+// keys of every kind held for a while, typed characters well beyond ASCII,
+// short focus losses, close requests and uneven frame times. The same seed gives the same stream. A calm stream
 // (calm > 1) presses, types and closes that many times less often, so
 // scenes that any input cuts short get to show their later steps.
 #include <cstdint>
@@ -36,7 +36,13 @@ class RandomInput {
     }
 
     if (Chance(25, 100)) {
-      if (Chance(1, 4)) {
+      const std::vector<RecordingEngine::Quad>& drawn = engine.Quads();
+      if (Chance(1, 8) && !drawn.empty()) {
+        // Onto something the last frame drew: buttons, items, text.
+        const RecordingEngine::Quad& q = drawn[Below(static_cast<int>(drawn.size()))];
+        x_ = q.x + q.w * static_cast<float>(Below(101)) / 100;
+        y_ = q.y + q.h * static_cast<float>(Below(101)) / 100;
+      } else if (Chance(1, 4)) {
         x_ = static_cast<float>(Below(1024));
         y_ = static_cast<float>(Below(768));
       } else {
