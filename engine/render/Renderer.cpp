@@ -111,8 +111,9 @@ bool Renderer::CopiesWide(const Texture& texture, const GfxQuad& quad) const {
   if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color) return false;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  const float w = (v[1].x - v[0].x) * scaleX, texelsX = (v[1].tx - v[0].tx) * static_cast<float>(texture.width);
-  const float h = (v[3].y - v[0].y) * scaleY, texelsY = (v[3].ty - v[0].ty) * static_cast<float>(texture.height);
+  const float w = (v[1].x - v[0].x) * scaleX, h = (v[3].y - v[0].y) * scaleY;
+  const float texelsX = (v[1].tx - v[0].tx) * static_cast<float>(texture.width);
+  const float texelsY = (v[3].ty - v[0].ty) * static_cast<float>(texture.height);
   // Texel for texel; shrunk only untinted (SDL tints a shrunk 16-bit
   // picture otherwise); never magnified.
   if (w == texelsX && h == texelsY) return true;
@@ -169,10 +170,12 @@ SDL_Texture* Renderer::MakeWide(const void* pixels, int width, int height) const
   static const std::array<std::uint32_t, 65536> widened = [] {
     std::array<std::uint32_t, 65536> table{};
     for (std::uint32_t p = 0; p < table.size(); ++p)
-      table[p] = 0xFF000000u | ((p >> 11) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 | (p & 31) * 255 / 31;
+      table[p] = 0xFF000000u | ((p >> 11) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 |
+                 (p & 31) * 255 / 31;
     return table;
   }();
-  SDL_Texture* wide = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* wide =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!wide) return nullptr;
   const std::uint16_t* in = static_cast<const std::uint16_t*>(pixels);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -200,7 +203,8 @@ TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height
   SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   const TextureHandle handle = NextTexture.fetch_add(1);
-  textures_[handle] = Texture{sdl, width, height, !bits32, true, bits32 ? nullptr : MakeWide(pixels, width, height)};
+  SDL_Texture* wide = bits32 ? nullptr : MakeWide(pixels, width, height);
+  textures_[handle] = Texture{sdl, width, height, !bits32, true, wide};
   return handle;
 }
 
