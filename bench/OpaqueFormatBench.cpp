@@ -3,7 +3,9 @@
 // as 32-bit ARGB, widened the way the blend widens it (v * 255 / max), and
 // copied without blending. Each case reports the time of both and how many
 // of the frame's pixels differ; a difference means the 32-bit store would
-// change what the player sees in that case.
+// change what the player sees in that case, so the renderer copies from its
+// 32-bit twins only where none differ (upright, untinted when shrunk, never
+// magnified or faded).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
