@@ -9,9 +9,9 @@
 
 #include "engine/EngineFactory.h"
 #include "engine/GameEngine.h"
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/ResourceFileRegistry.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/resources/ResourceFileRegistry.h"
 
 namespace {
 

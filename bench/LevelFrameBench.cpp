@@ -32,14 +32,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/headless/HeadlessEngine.h"
 #include "engine/sdl/SdlEngine.h"
-#include "framework/CLCButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLEngine.h"
-#include "framework/CLScene.h"
-#include "framework/Font.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Font.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/media/Texture.h"
 
 namespace fs = std::filesystem;
 

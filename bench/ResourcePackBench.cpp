@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/ResourceFileRegistry.h"
-#include "framework/ResourcePackFormat.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/resources/ResourcePackFormat.h"
 #include "tools/pack/PackWriter.h"
 
 namespace {

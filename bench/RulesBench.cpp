@@ -2,7 +2,7 @@
 // played by the scripted player.
 #include <benchmark/benchmark.h>
 
-#include "framework/Random.h"
+#include "framework/base/Random.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/LevelTick.h"
 #include "game/rules/PlayerData.h"

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/CLEngine.h"
-#include "framework/CLEvent.h"
-#include "framework/Font.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/CLEvent.h"
+#include "framework/media/Font.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/level/CCToolTip.h"
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
 
 void CCToolTip::Initialize() {
   for (CLCImage& image : background) AddChild(&image);

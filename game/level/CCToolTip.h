@@ -3,11 +3,11 @@
 // left cap, up to eight middle tiles and a right cap at a 46-pixel pitch.
 // The owner sets the text and shows or hides it; it places itself at the
 // mouse every step, kept on the screen at the right and bottom.
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/Texture.h"
-#include "framework/WString.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/media/Texture.h"
+#include "framework/base/WString.h"
 
 class CCToolTip : public CLCFrame {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 
 const TipPlace TutorialTipTable[TutorialTipCount] = {
     {380, 312, TipStill},      {201, 341, TipRise},       {290, 20, TipSlideLeft},

@@ -5,8 +5,8 @@
 // helpers below are the two rules they all follow.
 #include <cstdint>
 
-#include "framework/CLCImage.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/media/Texture.h"
 #include "game/rules/PlayerData.h"
 
 constexpr int TutorialTipCount = 27;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/QuestionTable.h"

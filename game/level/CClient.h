@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCButton.h"
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCButton.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
 #include "game/rules/LevelState.h"
 
 class CSceneGame;

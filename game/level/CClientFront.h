@@ -3,7 +3,7 @@
 // sushi, coins), drawn a second time after the board so that it lies on
 // top of the counter. It draws the figure's own widgets where the figure's
 // step put them and changes nothing.
-#include "framework/CLComponent.h"
+#include "framework/loop/CLComponent.h"
 
 class CClient;
 

@@ -1,7 +1,7 @@
 #include "game/level/CQuestionWindow.h"
 
-#include "framework/Font.h"
-#include "framework/WString.h"
+#include "framework/media/Font.h"
+#include "framework/base/WString.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/QuestionTable.h"

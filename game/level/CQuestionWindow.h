@@ -6,11 +6,11 @@
 // takes one click from its 35th step on and hands it to the rules.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/media/Texture.h"
 
 class CSceneGame;
 

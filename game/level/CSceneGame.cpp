@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/GameEngine.h"
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/Texture.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/media/Texture.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"

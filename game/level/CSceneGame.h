@@ -10,14 +10,14 @@
 // through GameSceneInstance.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
-#include "framework/WString.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
+#include "framework/base/WString.h"
 #include "game/level/CCToolTip.h"
 #include "game/level/CCTutorialTip.h"
 #include "game/level/CClient.h"

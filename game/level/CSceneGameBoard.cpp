@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameEngine.h"
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"

@@ -1,8 +1,8 @@
 // The end of the level and the subscenes over it: win and loss, the pause
 // and cookbook buttons, and the first step after each subscene closed.
 #include "engine/GameEngine.h"
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 #include "game/level/CSceneGame.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"

@@ -1,6 +1,6 @@
 // What the level does with input before its components see it, its cursor
 // and the level-1 guidance.
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"

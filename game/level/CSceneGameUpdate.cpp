@@ -2,7 +2,7 @@
 // tutorial-tip schedule.
 #include <algorithm>
 
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/LevelTick.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 namespace {
 

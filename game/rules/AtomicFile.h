@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 
 enum class ReadStatus { Ok, Missing, Failed, NotAFile };
 

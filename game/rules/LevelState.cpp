@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/Log.h"
-#include "framework/Random.h"
+#include "framework/base/Log.h"
+#include "framework/base/Random.h"
 #include "game/rules/PlayerData.h"
 
 const LevelTimes LevelTimeTable[LevelCount] = {

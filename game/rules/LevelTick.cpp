@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Random.h"
+#include "framework/base/Random.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/QuestionTable.h"

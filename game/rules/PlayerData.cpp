@@ -1,6 +1,6 @@
 #include "game/rules/PlayerData.h"
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 bool CustomCursorOption = true;
 bool FullScreenOption = true;

@@ -4,7 +4,7 @@
 // already asked. SaveFiles.h reads and writes them.
 #include <cstdint>
 
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 
 // One way's progress.
 struct ProgressRecord {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/Log.h"
-#include "framework/Random.h"
-#include "framework/XMLConfig.h"
+#include "framework/base/Log.h"
+#include "framework/base/Random.h"
+#include "framework/resources/XMLConfig.h"
 
 const int AnswerScores[AnswerCount] = {5, -1, -5, -10};
 

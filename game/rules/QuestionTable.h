@@ -2,7 +2,7 @@
 // The fifty client questions and the operations the question sign and the
 // question window call. When a question starts, and which one, is decided
 // by TickLevel.
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"  // QuestionCount, QuestionAskedFlags
 

@@ -1,6 +1,6 @@
 #include "game/rules/RecipeTable.h"
 
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 
 const int IngredientCosts[IngredientCount] = {1, 2, 2, 4, 2, 5, 2, 3, 2, 5, 5, 3};
 const int SpiceCosts[SpiceCount] = {2, 3, 3};

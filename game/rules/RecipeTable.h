@@ -2,7 +2,7 @@
 // The thirty sushi recipes and the item numbers shared by the rules, the
 // board, the mat and the cookbook. An item number is at once the bit of the
 // item in a recipe's masks and the item's place on the board.
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 
 enum class IngredientId : int {
   Rice = 0,

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "game/rules/AtomicFile.h"
 
 WString GameFolder;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/WString.h"
+#include "framework/base/WString.h"
 #include "game/rules/PlayerData.h"
 
 constexpr size_t OptionsFileSize = 8;

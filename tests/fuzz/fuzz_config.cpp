@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/XMLConfig.h"
-#include "framework/XmlNesting.h"
+#include "framework/resources/XMLConfig.h"
+#include "framework/resources/XmlNesting.h"
 
 namespace {
 

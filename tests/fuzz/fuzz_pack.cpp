@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLResourceFile.h"
-#include "framework/LDataSource.h"
-#include "framework/ResourcePackFormat.h"
+#include "framework/resources/CLResourceFile.h"
+#include "framework/resources/LDataSource.h"
+#include "framework/resources/ResourcePackFormat.h"
 
 namespace {
 

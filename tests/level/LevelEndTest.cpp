@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/level/LevelHandOver.h"
 #include "level/LevelFixture.h"
 

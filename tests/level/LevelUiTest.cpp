@@ -2,7 +2,7 @@
 // guidance and the test code, through the frame loop.
 #include <gtest/gtest.h>
 
-#include "framework/Random.h"
+#include "framework/base/Random.h"
 #include "level/LevelFixture.h"
 
 using namespace level_test;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RulesTestSupport.h"
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 
 using namespace rules_test;
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 
 namespace {
 using I = IngredientId;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "framework/Random.h"
+#include "framework/base/Random.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 

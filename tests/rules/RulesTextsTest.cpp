@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
 #include "support/TempDir.h"

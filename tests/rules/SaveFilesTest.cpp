@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "game/rules/AtomicFile.h"
 #include "support/FileKinds.h"
 #include "support/TempDir.h"

@@ -12,7 +12,7 @@
 
 #include "engine/EngineFactory.h"
 #include "engine/headless/HeadlessEngine.h"
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "support/LogText.h"
 #include "support/TempDir.h"
 

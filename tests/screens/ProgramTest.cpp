@@ -12,19 +12,19 @@
 #include <functional>
 #include <thread>
 
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/ResourcePackFormat.h"
-#include "framework/Sound.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/resources/ResourcePackFormat.h"
+#include "framework/media/Sound.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
-#include "game/screens/CSceneLoading.h"
-#include "game/screens/CSceneSplash.h"
-#include "game/screens/LoadingWorker.h"
+#include "game/screens/startup/CSceneLoading.h"
+#include "game/screens/startup/CSceneSplash.h"
+#include "game/screens/startup/LoadingWorker.h"
 #include "game/screens/Program.h"
 #include "game/screens/ProgramScenes.h"
-#include "screens/LoadingGate.h"
+#include "screens/startup/LoadingGate.h"
 #include "screens/ProgramSupport.h"
 #include "support/FileKinds.h"
 

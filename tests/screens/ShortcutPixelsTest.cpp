@@ -3,8 +3,8 @@
 // pixels.
 #include <gtest/gtest.h>
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/Program.h"
 #include "screens/ProgramSupport.h"
 #include "support/SamePixels.h"

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLEngine.h"
-#include "framework/CLScene.h"
-#include "framework/Log.h"
-#include "framework/Random.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/CLScene.h"
+#include "framework/base/Log.h"
+#include "framework/base/Random.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
-#include "game/screens/LoadingWorker.h"
+#include "game/screens/startup/LoadingWorker.h"
 #include "game/screens/Program.h"
 #include "game/screens/story/CSceneAuthors.h"
 #include "game/screens/story/CSceneEpigraph.h"

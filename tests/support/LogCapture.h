@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "support/TempDir.h"
 
 class LogCapture {

@@ -2,7 +2,7 @@
 // This run's log file as UTF-8 text, for tests that look for a line.
 #include <string>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "support/TempDir.h"
 
 inline std::string ReadLogText() {

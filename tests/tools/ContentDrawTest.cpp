@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "framework/Font.h"
-#include "framework/MediaSupport.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/Texture.h"
+#include "framework/media/Font.h"
+#include "framework/media/MediaSupport.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/media/Texture.h"
 #include "tools/ContentSet.h"
 
 using namespace content_test;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/LNonCachedFile.h"
-#include "framework/ResourcePackFormat.h"
-#include "framework/WString.h"
-#include "framework/XMLConfig.h"
+#include "framework/resources/LNonCachedFile.h"
+#include "framework/resources/ResourcePackFormat.h"
+#include "framework/base/WString.h"
+#include "framework/resources/XMLConfig.h"
 
 namespace content_test {
 

@@ -19,8 +19,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/render/ImageDecoder.h"
-#include "framework/WString.h"
-#include "framework/XMLConfig.h"
+#include "framework/base/WString.h"
+#include "framework/resources/XMLConfig.h"
 #include "support/TempDir.h"
 #include "tools/ContentSet.h"
 

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "framework/LDataSource.h"
-#include "framework/ResourcePackFormat.h"
+#include "framework/resources/LDataSource.h"
+#include "framework/resources/ResourcePackFormat.h"
 #include "support/TempDir.h"
 
 namespace {

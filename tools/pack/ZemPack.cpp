@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/LNonCachedFile.h"
-#include "framework/ResourcePackFormat.h"
-#include "framework/WString.h"
+#include "framework/resources/LNonCachedFile.h"
+#include "framework/resources/ResourcePackFormat.h"
+#include "framework/base/WString.h"
 #include "tools/pack/PackWriter.h"
 
 namespace fs = std::filesystem;

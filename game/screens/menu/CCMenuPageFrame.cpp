@@ -1,6 +1,6 @@
 #include "game/screens/menu/CCMenuPageFrame.h"
 
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 
 template <typename Inside>
 void CCMenuPageFrame::Cross(Inside inside) {

@@ -4,7 +4,7 @@
 // never move under the pointer. A page that starts taking events measures
 // the pointer anew for its children (they missed the moves meanwhile), and
 // one that stops lets go of the pointer, so nothing stays highlighted.
-#include "framework/CLCFrame.h"
+#include "framework/loop/CLCFrame.h"
 
 class CCMenuPageFrame : public CLCFrame {
  public:

@@ -3,8 +3,8 @@
 // in CSceneMenuLevelMap.cpp.
 #include "game/screens/menu/CSceneMenu.h"
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
 #include "game/screens/menu/MenuText.h"

@@ -6,16 +6,16 @@
 // written each time the menu opens.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCButton.h"
-#include "framework/CLCCheckBox.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLCSlider.h"
-#include "framework/CLScene.h"
-#include "framework/RectF.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCButton.h"
+#include "framework/widgets/CLCCheckBox.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/widgets/CLCSlider.h"
+#include "framework/loop/CLScene.h"
+#include "framework/loop/RectF.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 #include "game/level/LevelHandOver.h"
 #include "game/screens/menu/CCMenuPageFrame.h"
 

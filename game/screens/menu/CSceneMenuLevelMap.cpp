@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 #include "game/screens/menu/CSceneMenu.h"

@@ -1,6 +1,6 @@
 // The menu's options page: two check boxes, two volume sliders and the
 // warning shown when a window would not fit the desktop.
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/rules/PlayerData.h"
 #include "game/screens/menu/CSceneMenu.h"
 #include "game/screens/menu/MenuText.h"

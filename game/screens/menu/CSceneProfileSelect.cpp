@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
-#include "framework/Sound.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
+#include "framework/media/Sound.h"
 #include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
 #include "game/screens/menu/MenuText.h"

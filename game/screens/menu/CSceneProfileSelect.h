@@ -5,12 +5,12 @@
 // first profile. It always leads to the main menu.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Texture.h"
-#include "framework/WString.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Texture.h"
+#include "framework/base/WString.h"
 
 enum class ProfileSelectMode : std::uint32_t {
   Pass = 0,

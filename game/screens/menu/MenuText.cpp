@@ -1,7 +1,7 @@
 #include "game/screens/menu/MenuText.h"
 
-#include "framework/Font.h"
-#include "framework/XMLConfig.h"
+#include "framework/media/Font.h"
+#include "framework/resources/XMLConfig.h"
 
 WString MenuText(const char* key, int index) { return CLXMLConfig::GetTranslation(key, index); }
 

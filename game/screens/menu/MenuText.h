@@ -1,8 +1,8 @@
 #pragma once
 // The text style of the menu screens: StyloFont, black, no effect.
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCLabel.h"
-#include "framework/WString.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/base/WString.h"
 
 // The localised text under key and index.
 WString MenuText(const char* key, int index);

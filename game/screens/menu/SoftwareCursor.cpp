@@ -1,8 +1,8 @@
 #include "game/screens/menu/SoftwareCursor.h"
 
-#include "framework/CLCImage.h"
-#include "framework/CLEngine.h"
-#include "framework/CLEvent.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/CLEvent.h"
 #include "game/rules/PlayerData.h"
 
 void ShowSoftwareCursor(CLCImage& cursor, bool show) {

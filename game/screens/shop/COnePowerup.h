@@ -3,10 +3,10 @@
 // the tick or cross over its corner. The cell's frame covers the screen, so
 // its children are placed in screen pixels. While the info scroll is open
 // the scene stops the cell's events, and the cell then stands still.
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/media/Texture.h"
 
 class COnePowerup : public CLCFrame {
  public:

@@ -1,6 +1,6 @@
 #include "game/screens/shop/CPowerupInfo.h"
 
-#include "framework/XMLConfig.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/screens/shop/CSceneLevelUps.h"
 #include "game/screens/shop/PowerupCosts.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/Font.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/media/Font.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 #include "game/rules/PlayerData.h"
 
 // A title as the scroll lays it out: the second line is empty for a title

@@ -1,9 +1,9 @@
 #include "game/screens/shop/CSceneLevelUps.h"
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/screens/menu/SoftwareCursor.h"
 #include "game/screens/shop/PowerupCosts.h"
 

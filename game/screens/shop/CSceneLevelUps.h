@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Texture.h"
 #include "game/level/CCTutorialTip.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"

@@ -1,6 +1,6 @@
 #include "game/screens/story/CCEpigraphString.h"
 
-#include "framework/Font.h"
+#include "framework/media/Font.h"
 
 void CCEpigraphString::Initialize() {
   for (CLCLabel& glyph : glyphs_) AddChild(&glyph);

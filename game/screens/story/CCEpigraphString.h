@@ -4,9 +4,9 @@
 // settled label. The line ends at the widget's right edge.
 #include <cstdint>
 
-#include "framework/CLCFrame.h"
-#include "framework/CLCLabel.h"
-#include "framework/WString.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/base/WString.h"
 
 class CCEpigraphString : public CLCFrame {
  public:

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/Sound.h"
-#include "framework/XMLConfig.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/media/Sound.h"
+#include "framework/resources/XMLConfig.h"
 
 CSceneAuthors AuthorsScene;
 

@@ -5,10 +5,10 @@
 // and always lead back to the menu.
 #include <cstdint>
 
-#include "framework/CLCImage.h"
-#include "framework/CLScene.h"
-#include "framework/Texture.h"
-#include "framework/WString.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Texture.h"
+#include "framework/base/WString.h"
 
 class CLSound;
 

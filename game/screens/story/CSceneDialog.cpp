@@ -1,10 +1,10 @@
 #include "game/screens/story/CSceneDialog.h"
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 
 CSceneDialog DialogScene;
 

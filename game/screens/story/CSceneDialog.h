@@ -6,11 +6,11 @@
 // credits).
 #include <cstdint>
 
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 
 enum class DialogMode : int {
   Pre = 0,

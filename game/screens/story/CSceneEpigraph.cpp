@@ -1,9 +1,9 @@
 #include "game/screens/story/CSceneEpigraph.h"
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 
 CSceneEpigraph EpigraphScene;
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 #include "game/screens/story/CCEpigraphString.h"
 
 enum class EpigraphId : int {

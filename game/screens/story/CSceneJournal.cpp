@@ -1,11 +1,11 @@
 #include "game/screens/story/CSceneJournal.h"
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/Log.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/base/Log.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 
 CSceneJournal JournalScene;
 

@@ -4,11 +4,11 @@
 // fades out, and the level starts.
 #include <cstdint>
 
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 
 enum JournalState : int {
   JournalFadeIn = 0,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/RecipeTable.h"
 #include "game/screens/subscenes/CSceneCookBook.h"

@@ -3,10 +3,10 @@
 // spices and ingredients joined by "+", an "=" and the finished sushi, with
 // a tooltip naming the picture under the pointer. The pictures are the
 // level scene's; the signs are the cookbook's.
-#include "framework/CLCFrame.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/WString.h"
+#include "framework/loop/CLCFrame.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/base/WString.h"
 #include "game/level/CCToolTip.h"
 
 constexpr int MaxRecipeComponents = 7;

@@ -1,7 +1,7 @@
 #include "game/screens/subscenes/CSceneConfirm.h"
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 
 CSceneConfirm ConfirmScene;
 CSceneConfirm* ConfirmSceneInstance = nullptr;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/Log.h"
-#include "framework/SceneId.h"
+#include "framework/base/Log.h"
+#include "framework/loop/SceneId.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/LevelTick.h"

@@ -4,11 +4,11 @@
 // keep running behind it: each of its steps is one step of the rules.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 #include "game/rules/RecipeTable.h"
 #include "game/screens/subscenes/COneRecipe.h"
 

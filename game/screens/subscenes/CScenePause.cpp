@@ -1,7 +1,7 @@
 #include "game/screens/subscenes/CScenePause.h"
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 
 CScenePause PauseScene;
 CScenePause* PauseSceneInstance = nullptr;

@@ -1,8 +1,8 @@
 #include "game/screens/subscenes/CSceneScrollMenu.h"
 
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/screens/subscenes/SubSceneInput.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // and what the buttons do.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLScene.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Texture.h"
 
 class CSceneScrollMenu : public CLScene {
  public:

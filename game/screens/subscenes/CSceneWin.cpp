@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/XMLConfig.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
 #include "game/screens/subscenes/SubSceneInput.h"

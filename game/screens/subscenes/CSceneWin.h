@@ -5,12 +5,12 @@
 // shows its own tutorial tip.
 #include <cstdint>
 
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
-#include "framework/CLScene.h"
-#include "framework/Sound.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Sound.h"
+#include "framework/media/Texture.h"
 #include "game/level/CCTutorialTip.h"
 
 enum WinPhase : int {

@@ -1,6 +1,6 @@
 #include "game/screens/subscenes/SubSceneInput.h"
 
-#include "framework/CLEngine.h"
+#include "framework/loop/CLEngine.h"
 #include "game/rules/PlayerData.h"
 
 void BeginSoftwareCursor(CLCImage& cursor, CLTexture& arrow) {

@@ -2,9 +2,9 @@
 // What every subscene over a level does alike with the pointer and the
 // keys: the arrow picture drawn in place of the system pointer when the
 // custom cursor option is on, and closing on Escape or the right button.
-#include "framework/CLCImage.h"
-#include "framework/CLEvent.h"
-#include "framework/Texture.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/loop/CLEvent.h"
+#include "framework/media/Texture.h"
 
 inline constexpr int EscapeKey = 27;
 

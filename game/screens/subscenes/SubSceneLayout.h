@@ -1,8 +1,8 @@
 #pragma once
 // Placements the result cards share.
-#include "framework/CLCBlinkButton.h"
-#include "framework/CLCImage.h"
-#include "framework/CLCLabel.h"
+#include "framework/widgets/CLCBlinkButton.h"
+#include "framework/widgets/CLCImage.h"
+#include "framework/widgets/CLCLabel.h"
 
 // The button as wide as its caption, ending at x `right`, 30 high.
 void PlaceButtonEndingAt(CLCBlinkButton& button, float right, float y);

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/ResourceFileRegistry.h"
-#include "framework/SceneId.h"
-#include "framework/Sound.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/resources/ResourceFileRegistry.h"
+#include "framework/loop/SceneId.h"
+#include "framework/media/Sound.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"

@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-#include "framework/CLEngine.h"
-#include "framework/Font.h"
-#include "framework/SceneId.h"
-#include "framework/WidgetSupport.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/media/Font.h"
+#include "framework/loop/SceneId.h"
+#include "framework/widgets/WidgetSupport.h"
+#include "framework/resources/XMLConfig.h"
 #include "game/rules/PlayerData.h"
 #include "game/screens/shop/CSceneLevelUps.h"
 #include "game/screens/shop/PowerupCosts.h"

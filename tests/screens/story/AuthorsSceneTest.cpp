@@ -2,7 +2,7 @@
 // lines and logo, input and the menu's music.
 #include <gtest/gtest.h>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/story/CSceneAuthors.h"
 #include "screens/story/StorySupport.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/story/CSceneDialog.h"
 #include "screens/story/StorySupport.h"
 

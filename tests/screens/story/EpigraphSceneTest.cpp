@@ -3,7 +3,7 @@
 // typed glyphs are drawn.
 #include <gtest/gtest.h>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/story/CSceneEpigraph.h"
 #include "screens/story/StorySupport.h"
 

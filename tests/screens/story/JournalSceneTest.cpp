@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/story/CSceneJournal.h"
 #include "screens/story/StorySupport.h"
 

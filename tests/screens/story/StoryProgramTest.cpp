@@ -3,7 +3,7 @@
 // the player, up to the profile selection, where the window is closed.
 #include <gtest/gtest.h>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/Program.h"
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"

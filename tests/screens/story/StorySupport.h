@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLEngine.h"
-#include "framework/CLScene.h"
-#include "framework/Font.h"
-#include "framework/MediaSupport.h"
-#include "framework/Sound.h"
-#include "framework/WidgetSupport.h"
-#include "framework/XMLConfig.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/CLScene.h"
+#include "framework/media/Font.h"
+#include "framework/media/MediaSupport.h"
+#include "framework/media/Sound.h"
+#include "framework/widgets/WidgetSupport.h"
+#include "framework/resources/XMLConfig.h"
 #include "support/RecordingEngine.h"
 
 namespace story_test {

@@ -4,7 +4,7 @@
 // (splash, menu, epigraph) that only count their openings.
 #include <memory>
 
-#include "framework/SceneId.h"
+#include "framework/loop/SceneId.h"
 #include "game/screens/subscenes/CSceneConfirm.h"
 #include "game/screens/subscenes/CSceneCookBook.h"
 #include "game/screens/subscenes/CSceneLoose.h"
