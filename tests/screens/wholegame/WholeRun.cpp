@@ -1,6 +1,8 @@
 #include "screens/wholegame/WholeRun.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "game/screens/shop/PowerupCosts.h"
@@ -32,6 +34,12 @@ scripted_player::PlayerStyle Idle() {
 }
 
 Action ClickSpot(menu_test::Spot spot, const std::string& what) { return ClickAt(spot.x, spot.y, what); }
+
+// ZEMRIKU_RUN_TRACE=1 prints each action of the player.
+bool Trace() {
+  static const bool on = std::getenv("ZEMRIKU_RUN_TRACE") != nullptr;
+  return on;
+}
 
 }  // namespace
 
@@ -86,6 +94,7 @@ void RunDriver::BeforeFrame() {
   const Action next = Decide(now, framesIn_);
   if (next.kind == Action::Wait) return;
   lastAction = next.what;
+  if (Trace()) std::fprintf(stderr, "run: %u/%u frame %d: %s\n", now.scene, now.sub, framesIn_, next.what.c_str());
   pending = InputSteps(next);
   gapLeft_ = stepGap;
 }

@@ -140,3 +140,52 @@ class RunDriver {
 };
 
 }  // namespace whole_run
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace whole_run {
+
+// Runs `body` in a child process: each start of the program is a process
+// of its own, as a player's starts are (the program's scenes and their
+// widgets live once per process). The child's test failures are reported
+// in this one.
+inline void InChild(const std::string& scratch, const std::function<void()>& body) {
+  const std::string failures = scratch + "/child-failures.txt";
+  std::remove(failures.c_str());
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    class Forward : public ::testing::EmptyTestEventListener {
+     public:
+      explicit Forward(std::string file) : file_(std::move(file)) {}
+      void OnTestPartResult(const ::testing::TestPartResult& r) override {
+        if (!r.failed()) return;
+        std::ofstream out(file_, std::ios::app);
+        out << (r.file_name() ? r.file_name() : "?") << ":" << r.line_number() << ": " << r.message()
+            << "\n\x1e\n";
+      }
+
+     private:
+      std::string file_;
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Forward(failures));
+    body();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the child ended with status " << status;
+  std::ifstream in(failures);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t start = 0, end; (end = text.find("\n\x1e\n", start)) != std::string::npos; start = end + 3)
+    ADD_FAILURE() << text.substr(start, end - start);
+}
+
+}  // namespace whole_run

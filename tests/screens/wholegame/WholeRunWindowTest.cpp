@@ -99,9 +99,11 @@ class WholeRunWindow : public ::testing::Test {
       fs::copy_file(SampleRunFolder() / name, run.path() / name);
     // In a window (the virtual display has no window manager for a full
     // screen), the game's cursor, no profile yet: a first start.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::create_directories(SaveFolder());
     WriteFileBytes(SaveFolder() / "Options.ls", std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
   }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
   fs::path SaveFolder() const { return users.data.path() / "Lorvane Games" / "Zemriku" / "Save"; }
 
   int Run(RunDriver& driver) {
