@@ -293,6 +293,7 @@ void CSceneGame::EmptyHand() {
 }
 
 bool CSceneGame::ShowTipOnce(int id) {
+  if (ResultShown()) return false;
   ProgressRecord record = GetCurrentRecord();
   if (!tutorialTip.ShowTipOnce(id, record)) return false;
   SetCurrentRecord(record);
@@ -300,6 +301,7 @@ bool CSceneGame::ShowTipOnce(int id) {
 }
 
 bool CSceneGame::ShowTipEveryTime(int id) {
+  if (ResultShown()) return false;
   ProgressRecord record = GetCurrentRecord();
   if (!tutorialTip.ShowTipEveryTime(id, record)) return false;
   SetCurrentRecord(record);

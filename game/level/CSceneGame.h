@@ -170,6 +170,7 @@ class CSceneGame : public CLScene {
   void UpdateFinished();       // Won or Lost: after the result subscene closed
   void OnPauseButton();
   void OnBookButton();
+  bool ResultShown() const { return state == GameSceneState::Won || state == GameSceneState::Lost; }
 
   // Helpers shared by the parts.
   // The picture of an item on the mat, in flight and in the hand.
@@ -184,7 +185,8 @@ class CSceneGame : public CLScene {
   void EmptyHand();
   void PlayEffect(int sound);
   void StopMusic();
-  // The level's tip rules over a fresh copy of the current record.
+  // The level's tip rules over a fresh copy of the current record; no tip
+  // comes up over a result card.
   bool ShowTipOnce(int id);
   bool ShowTipEveryTime(int id);
   // Tips during which the level swallows all input.

@@ -45,6 +45,8 @@ void ScheduleTips(CSceneGame& scene) {
 }  // namespace
 
 void CSceneGame::Update() {
+  // A two-step frame whose first step opened a subscene: the level stands.
+  if (CurrentSubSceneId != 0) return;
   if (++pulsePhase >= 100) pulsePhase = 0;
   if (popupTimer > 0) --popupTimer;
   toolTip.Hide();

@@ -12,8 +12,13 @@
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"
 #include "game/screens/story/CSceneJournal.h"
+#include "game/screens/subscenes/CSceneConfirm.h"
+#include "game/screens/subscenes/CSceneCookBook.h"
+#include "game/screens/subscenes/CSceneLoose.h"
+#include "game/screens/subscenes/CScenePause.h"
+#include "game/screens/subscenes/CSceneWin.h"
 
-// Where the scenes still to come belong:
+// The order of each list:
 //   scenes:    Splash, Loading, Epigraph, Dialog, ProfileSelect, Menu,
 //              Authors, Game, Journal, LevelUps
 //   subscenes: CookBook, Pause, Confirm, Win, Loose
@@ -29,14 +34,18 @@ std::vector<CLScene*>& ProgramScenes() {
 }
 
 std::vector<CLScene*>& ProgramSubScenes() {
-  static std::vector<CLScene*> scenes;
+  static std::vector<CLScene*> scenes{&CookBookScene, &PauseScene, &ConfirmScene, &WinScene,
+                                      &LooseScene};
   return scenes;
 }
 
 std::vector<CLScene*>& LoadingWorkerScenes() {
-  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene, &ProfileSelectScene,
-                                      &MenuScene,     &AuthorsScene, &JournalScene,
-                                      &GameScene,     &LevelUpsScene};
+  // The cookbook rows borrow the level's pictures: the level comes first.
+  static std::vector<CLScene*> scenes{&EpigraphScene, &DialogScene,   &ProfileSelectScene,
+                                      &MenuScene,     &AuthorsScene,  &JournalScene,
+                                      &GameScene,     &LevelUpsScene, &CookBookScene,
+                                      &PauseScene,    &ConfirmScene,  &WinScene,
+                                      &LooseScene};
   return scenes;
 }
 

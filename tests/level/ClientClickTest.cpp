@@ -167,6 +167,8 @@ TEST_F(FigureClicks, AngryDepartureSoundsOnceAndShowsItsTip) {
   }
   // Tip 13 comes once a way: the next angry client only sounds.
   Seat({MakeClient(ClientKind::Woman2, ClientState::Waiting, 0, 300)}, 2, RecordWith({}, {13}));
+  // Three departures at 2000 each would lose the level on the way.
+  LevelBalance = 9000;
   Clients[0].satisfaction = 0;
   Frames(1);
   s.tutorialTip.state = TipHidden;

@@ -83,6 +83,9 @@ class LevelFixture : public ::testing::Test {
 
   void TearDown() override {
     CLEngine::Free();
+    // Install's own reference: the next test installs a fresh engine.
+    if (engine) engine->Release();
+    engine = nullptr;
     SceneMap.erase(static_cast<std::uint32_t>(SceneId::Game));
     CurrentSceneId = 0;
     CurrentSubSceneId = 0;

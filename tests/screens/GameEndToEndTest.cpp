@@ -117,7 +117,8 @@ class Game {
 };
 
 std::string WaitForWindow(Game& game) {
-  const auto end = Clock::now() + std::chrono::seconds(20);
+  // Generous: a sanitizer build on a busy machine starts slowly.
+  const auto end = Clock::now() + std::chrono::seconds(60);
   while (Clock::now() < end && game.Running()) {
     const std::string window = FindWindowByClass("Zemriku");
     if (!window.empty()) return window;
@@ -164,7 +165,7 @@ TEST_F(GameEndToEnd, ShowsTheLogoTitleAndLoadingThenClosesCleanly) {
   WriteFileBytes(OptionsFile(users), std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
   Game game(users);
   const std::string window = WaitForWindow(game);
-  ASSERT_FALSE(window.empty()) << "no game window";
+  ASSERT_FALSE(window.empty()) << "no game window; running " << game.Running() << "\n" << RunLog(users);
   const std::string where = CommandOutput("xdotool getwindowgeometry --shell " + window);
   auto field = [&](const char* name) {
     const std::size_t at = where.find(name);
@@ -207,7 +208,7 @@ TEST_F(GameEndToEnd, AFirstRunClosedOnTheSplashSavesItsOptions) {
   DesktopLock desktop;
   Game game(users);
   const std::string window = WaitForWindow(game);
-  ASSERT_FALSE(window.empty()) << "no game window";
+  ASSERT_FALSE(window.empty()) << "no game window; running " << game.Running() << "\n" << RunLog(users);
   EXPECT_EQ(CloseAndWait(game, window), 0) << RunLog(users);
 
   // A first run: cursor on, full screen, music 9, effects 10, no profile.
@@ -233,7 +234,7 @@ TEST_F(GameEndToEnd, HangupTerminateAndInterruptEndTheGameInOrder) {
     DesktopLock desktop;
     ScratchUserFolders own;
     Game game(own);
-    ASSERT_FALSE(WaitForWindow(game).empty()) << "no game window";
+    ASSERT_FALSE(WaitForWindow(game).empty()) << "no game window\n" << RunLog(own);
     game.Signal(number);
     EXPECT_EQ(game.WaitForExit(std::chrono::seconds(20)), 0) << RunLog(own);
     EXPECT_EQ(ReadFileBytes(OptionsFile(own)), std::string("\x01\x01\x09\x0a\x00\x00\x00\x00", 8));
@@ -252,7 +253,7 @@ TEST_F(GameEndToEnd, ALostDisplayIsLoggedSavesAndEndsWithoutAnAbort) {
   const std::string errors = scratch.str() + "/stderr.txt";
   Game game(users, errors);
   const std::string window = WaitForWindow(game);
-  ASSERT_FALSE(window.empty()) << "no game window";
+  ASSERT_FALSE(window.empty()) << "no game window; running " << game.Running() << "\n" << RunLog(users);
   // Once the loading scene has begun its worker, or at the latest after a while.
   const auto end = Clock::now() + std::chrono::seconds(30);
   while (Clock::now() < end && game.Running() &&

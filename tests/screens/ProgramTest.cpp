@@ -156,7 +156,7 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_TRUE(state.splashReady);
   EXPECT_TRUE(state.loadingReady);
   EXPECT_EQ(state.sceneIds, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(state.subSceneIds, std::vector<std::uint32_t>{0});
+  EXPECT_EQ(state.subSceneIds, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
 
   // The shutdown: packs closed, options written back, engine freed.
   EXPECT_TRUE(GetResourceFiles().empty());
