@@ -100,6 +100,10 @@ void RunDriver::BeforeFrame() {
 }
 
 Action RunDriver::Decide(Place at, int framesIn) {
+  // A scene that has asked for the next one takes no more input meanwhile.
+  const auto& map = at.sub != 0 ? SubSceneMap : SceneMap;
+  const auto it = map.find(at.sub != 0 ? at.sub : at.scene);
+  if (it != map.end() && it->second && it->second->GetNextScene() != 0) return Wait("the scene changes");
   if (at.sub != 0) return SubScene(at, framesIn);
   switch (static_cast<SceneId>(at.scene)) {
     case SceneId::Epigraph:
@@ -112,10 +116,13 @@ Action RunDriver::Decide(Place at, int framesIn) {
     case SceneId::ProfileSelect:
       if (ProfileSelectScene.GetMode() != ProfileSelectMode::FirstRun) return Wait("passing on");
       if (framesIn < Settle) return Wait("looking");
-      if (ProfileSelectScene.GetTypedName() != u"Ann") return Type("Ann");
+      if (ProfileSelectScene.GetTypedName() != u"Ann") {
+        ++namesTyped;
+        return Type("Ann");
+      }
       return Press(13, "begin as Ann");
     case SceneId::Menu: return Menu(framesIn);
-    case SceneId::LevelUps: return Shop();
+    case SceneId::LevelUps: return framesIn < Settle ? Wait("looking at the shop") : Shop();
     case SceneId::Game: return Level(framesIn);
     case SceneId::Authors:
       if (goal_ == Goal::Credits) goal_ = Goal::Exit;
@@ -179,8 +186,22 @@ Action RunDriver::Shop() {
 Action RunDriver::Level(int framesIn) {
   CSceneGame& scene = GameScene;
   mostClients = std::max(mostClients, static_cast<int>(Clients.size()));
+  if (Trace() && framesIn % 5000 == 0)
+    std::fprintf(stderr, "run: level %u frame %d: state %u, tip %d%s, %zu clients, balance %d, ticks %llu\n",
+                 CurrentLevel, framesIn, static_cast<unsigned>(scene.state), scene.tutorialTip.id,
+                 scene.tutorialTip.IsTipVisible() ? " shown" : "", Clients.size(), LevelBalance,
+                 static_cast<unsigned long long>(LevelTicks));
   if (framesIn < Settle) return Wait("the level opens");
-  scripted_player::ScriptedPlayer player(scene, goal_ == Goal::FirstLevel ? scripted_player::PlayerStyle{} : Idle());
+  // The recipe popup's tip holds the level until a client's big bubble is clicked.
+  if (scene.tutorialTip.IsTipVisible() && scene.tutorialTip.id == 5)
+    for (int i = 0; i < static_cast<int>(Clients.size()) && i < 4; ++i)
+      if (Clients[i].state == ClientState::Waiting && scene.clients[i].think[3].IsVisible())
+        return ClickOn(scene.clients[i].think[3], "look at a client's order");
+  // A tip that is not modal holds the level until the player does what it
+  // shows: even a waiting player does that much.
+  const bool tipWaits = scene.tutorialTip.IsTipVisible() && !CSceneGame::IsModalTip(scene.tutorialTip.id);
+  scripted_player::ScriptedPlayer player(
+      scene, goal_ == Goal::FirstLevel || tipWaits ? scripted_player::PlayerStyle{} : Idle());
   if (goal_ == Goal::QuitLevel2 && scene.state == GameSceneState::Playing &&
       !(scene.tutorialTip.IsTipVisible() && CSceneGame::IsModalTip(scene.tutorialTip.id))) {
     // A look at a question once four clients sit, then the cookbook, then the pause.
@@ -198,10 +219,12 @@ Action RunDriver::Level(int framesIn) {
       return ClickOn(scene.pauseButton, "pause");
     }
   }
-  if (scene.state == GameSceneState::Question) {
+  const bool modalTip = scene.tutorialTip.IsTipVisible() && CSceneGame::IsModalTip(scene.tutorialTip.id);
+  if (scene.state == GameSceneState::Question && !modalTip) {
     sawQuestion = true;
-    if (scene.questionWindow.openCounter < CQuestionWindow::AcceptsClicksFrom + Settle)
-      return Wait("reading the question");
+    if (++questionFrames_ < Settle) return Wait("reading the question");
+  } else {
+    questionFrames_ = 0;
   }
   return player.Next();
 }
@@ -216,7 +239,6 @@ Action RunDriver::SubScene(Place at, int framesIn) {
         coinsBeforeWinCard = GetCurrentRecord().coins;
         bonusOfWinCard = win.GetBonusLeft();
       }
-      if (win.Tip().IsTipVisible()) return framesIn > Settle ? Press(13, "dismiss the card's tip") : Wait("the tip");
       if (win.GetPhase() != WinDone || !win.ContinueButton().IsVisible()) return Wait("the bonus counts");
       coinsAfterWinCard = GetCurrentRecord().coins;
       return ClickOn(win.ContinueButton(), "go on after the win");

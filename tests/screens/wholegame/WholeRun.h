@@ -113,6 +113,7 @@ class RunDriver {
   int boughtPowerup = -1;
   std::vector<int> epigraphs, journalPages;  // as each opened
   int mostClients = 0;
+  int namesTyped = 0;
   bool sawQuestion = false, sawCookBook = false, restarted = false;
   std::uint64_t ticksAtPause = 0;
 
@@ -127,7 +128,8 @@ class RunDriver {
   Place at_{};
   int framesIn_ = 0;
   int gapLeft_ = 0;
-  int holdFrames_ = 0;  // no input while a picture is taken
+  int holdFrames_ = 0;
+  int questionFrames_ = 0;  // since the question window opened  // no input while a picture is taken
   int idleFrames_ = 0;
   std::vector<Place> seen_;
   std::vector<std::string> taken_;

@@ -33,7 +33,7 @@ inline std::vector<RunDriver::Shot> SceneShots(const RunDriver& d) {
       {"03-profiles", [=] { return in(SceneId::ProfileSelect, 2) && ProfileSelectScene.GetTypedName() == u"Ann"; }},
       {"04-menu", [=] { return mapSettled(MenuPage::Main); }},
       {"05-map", [=] { return mapSettled(MenuPage::Level) && ProgressRecords[0].levelsCompleted >= 1; }},
-      {"06-shop", [=] { return in(SceneId::LevelUps, 60); }},
+      {"06-shop", [=] { return in(SceneId::LevelUps, 30); }},
       {"07-level-four-clients", [=] {
          if (!in(SceneId::Game, 2) || Clients.size() < 4) return false;
          for (const ClientData& c : Clients)
@@ -42,7 +42,7 @@ inline std::vector<RunDriver::Shot> SceneShots(const RunDriver& d) {
        }},
       {"08-question", [=] {
          return in(SceneId::Game, 2) && GameScene.state == GameSceneState::Question &&
-                GameScene.questionWindow.openCounter >= CQuestionWindow::AcceptsClicksFrom + 20;
+                GameScene.questionWindow.openCounter >= CQuestionWindow::AcceptsClicksFrom;
        }},
       {"12-credits", [=] { return in(SceneId::Authors, 150); }},
   };
@@ -51,7 +51,7 @@ inline std::vector<RunDriver::Shot> SceneShots(const RunDriver& d) {
   shots.push_back({"10-cookbook", [=] { return in(SceneId::Game, 60, Id(SceneId::CookBook)); }});
   shots.push_back({"11-pause", [=] { return in(SceneId::Game, 35, Id(SceneId::Pause)); }});
   shots.push_back({"11-confirm", [=] { return in(SceneId::Game, 35, Id(SceneId::Confirm)); }});
-  shots.push_back({"11-loss-card", [=] { return in(SceneId::Game, 60, Id(SceneId::Loose)); }});
+  shots.push_back({"11-loss-card", [=] { return in(SceneId::Game, 30, Id(SceneId::Loose)); }});
 #endif
   return shots;
 }

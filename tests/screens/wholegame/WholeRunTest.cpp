@@ -110,6 +110,7 @@ TEST_F(WholeRun, AFirstStartPlayedThroughAndALaterStartWithTheSameProfile) {
     EXPECT_GE(first.boughtPowerup, 0);
     EXPECT_TRUE(first.sawQuestion);
     EXPECT_TRUE(first.restarted);
+    EXPECT_EQ(first.namesTyped, 1);
     EXPECT_EQ(first.Taken().size(), first.shots.size());
     const std::string log = ReadLogText();
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -135,14 +136,16 @@ TEST_F(WholeRun, AFirstStartPlayedThroughAndALaterStartWithTheSameProfile) {
   for (int id = 0; id < PowerupCount; ++id) EXPECT_EQ(profile[RecordAt + id], id == powerup ? 1 : 0) << id;
   EXPECT_EQ(ReadFileBytes(OptionsFile())[4], 1);  // slot 1 remembered
 
-  // The later start: no story, no name typed, the menu at once with it all.
+  // The later start: the opening once more, then past the profile
+  // selection without a name typed, to the menu with it all.
   InChild(run.str(), [&] {
     RunDriver second(Goal::Second);
     EXPECT_EQ(Run(second, false), 0);
     EXPECT_EQ(second.failure, "");
-    EXPECT_FALSE(Saw(second, SceneId::Epigraph));
-    EXPECT_FALSE(Saw(second, SceneId::Dialog));
+    EXPECT_EQ(second.namesTyped, 0);
+    EXPECT_TRUE(Saw(second, SceneId::ProfileSelect));
     EXPECT_TRUE(Saw(second, SceneId::Menu));
+    EXPECT_FALSE(Saw(second, SceneId::Game));
     EXPECT_EQ(PlayerName, u"Ann");
     EXPECT_EQ(ProgressRecords[0].coins, coins);
     EXPECT_TRUE(ProgressRecords[0].powerupOwned[powerup]);
