@@ -170,6 +170,7 @@ struct CloseAt {
   int occurrence;  // the place's n-th opening in the run, from 1
   bool profileSaved;
   std::uint32_t levelsWon;
+  const char16_t* name = u"Ann";
 };
 
 void PrintTo(const CloseAt& row, std::ostream* out) { *out << row.what; }
@@ -206,7 +207,7 @@ TEST_P(CloseDuringTheRun, EndsInOrderWithTheProfileSaved) {
   const std::string profile = Profile();
   ASSERT_EQ(profile.size(), ProfileFileSize);
   ASSERT_TRUE(ApplyProfileImage(profile));
-  EXPECT_EQ(PlayerName, u"Ann");
+  EXPECT_EQ(PlayerName, row.name);
   EXPECT_EQ(ProgressRecords[0].levelsCompleted, row.levelsWon);
 }
 
@@ -218,11 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseAt{"the loading", {Id(SceneId::Loading), 0}, 1, false, 0},
                       CloseAt{"the epigraph", {Id(SceneId::Epigraph), 0}, 1, false, 0},
                       CloseAt{"the story", {Id(SceneId::Dialog), 0}, 1, false, 0},
-                      CloseAt{"the profile selection", {Id(SceneId::ProfileSelect), 0}, 1, false, 0},
+                      // The first start's selection takes slot 1 as it opens:
+                      // the default profile is kept under it.
+                      CloseAt{"the profile selection", {Id(SceneId::ProfileSelect), 0}, 1, true, 0, u"Demo"},
                       CloseAt{"the menu", {Id(SceneId::Menu), 0}, 1, true, 0},
                       CloseAt{"the journal", {Id(SceneId::Journal), 0}, 1, true, 0},
                       CloseAt{"level 1", {Level, 0}, 1, true, 0},
-                      CloseAt{"the win card", {Level, Id(SceneId::Win)}, 1, true, 1},
+                      // The level counts as won once its card is closed.
+                      CloseAt{"the win card", {Level, Id(SceneId::Win)}, 1, true, 0},
                       CloseAt{"the shop", {Id(SceneId::LevelUps), 0}, 1, true, 1},
                       CloseAt{"the loss card", {Level, Id(SceneId::Loose)}, 1, true, 1},
                       CloseAt{"the cookbook", {Level, Id(SceneId::CookBook)}, 1, true, 1},

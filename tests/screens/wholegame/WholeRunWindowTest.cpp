@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <signal.h>
 
 #include "engine/EngineFactory.h"
 #include "engine/sdl/SdlEngine.h"
@@ -106,7 +108,8 @@ class WholeRunWindow : public ::testing::Test {
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
   fs::path SaveFolder() const { return users.data.path() / "Lorvane Games" / "Zemriku" / "Save"; }
 
-  int Run(RunDriver& driver) {
+  // `close` is how the driver's stop is carried out (Alt+F4 by default).
+  int Run(RunDriver& driver, std::function<void()> close = {}) {
     auto* engine = new HookedSdlEngine();
     if (!AdoptGameEngine(engine, EngineBackend::Sdl)) {
       engine->Release();
@@ -120,7 +123,7 @@ class WholeRunWindow : public ::testing::Test {
                              "' 2>/dev/null").c_str()),
                 0);
     };
-    driver.onStop = [&] { Xdo("key alt+F4"); };
+    driver.onStop = close ? close : [] { Xdo("key alt+F4"); };
     engine->beforeFrame = [&] { hands.BeforeFrame(); };
     // Reach our engine through CreateGameEngine, then drop our reference.
     const int code = RunProgram();
@@ -137,21 +140,31 @@ class WholeRunWindow : public ::testing::Test {
 
 TEST_F(WholeRunWindow, TheWholeRunWithRealClicksAndPicturesOfEachScene) {
   DesktopLock desktop;
-  RunDriver first(Goal::FirstLevel);
-  first.shots = SceneShots(first);
-  EXPECT_EQ(Run(first), 0);
-  EXPECT_EQ(first.failure, "");
-  EXPECT_EQ(first.goal(), Goal::Exit);
-  EXPECT_EQ(first.Taken().size(), first.shots.size());
-
-  RunDriver second(Goal::Second);
-  EXPECT_EQ(Run(second), 0);
-  EXPECT_EQ(second.failure, "");
-  EXPECT_EQ(PlayerName, u"Ann");
+  InChild(run.str(), [&] {
+    RunDriver first(Goal::FirstLevel);
+    first.shots = SceneShots(first);
+    EXPECT_EQ(Run(first), 0);
+    EXPECT_EQ(first.failure, "");
+    EXPECT_EQ(first.goal(), Goal::Exit);
+    for (const RunDriver::Shot& shot : first.shots)
+      EXPECT_NE(std::find(first.Taken().begin(), first.Taken().end(), shot.name), first.Taken().end()) << shot.name;
+    EXPECT_GT(first.coinsAfterWinCard, first.coinsBeforeWinCard);
+  });
+  // The later start ends by a termination signal on the menu: in order, saved.
+  InChild(run.str(), [&] {
+    RunDriver second(Goal::Second);
+    second.stopAt = [&] { return second.At() == Place{Id(SceneId::Menu), 0} && second.FramesIn() >= 60; };
+    EXPECT_EQ(Run(second, [] { kill(getpid(), SIGTERM); }), 0);
+    EXPECT_TRUE(second.stopped);
+    EXPECT_EQ(second.namesTyped, 0);
+  });
   const std::string profile = ReadFileBytes(SaveFolder() / "Profile01.ls");
   ASSERT_TRUE(ApplyProfileImage(profile));
+  EXPECT_EQ(PlayerName, u"Ann");
   EXPECT_EQ(ProgressRecords[0].levelsCompleted, 1u);
   EXPECT_GE(ProgressRecords[0].rating[0], 1);
+  const std::string log = RunLog(users);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
 }  // namespace
