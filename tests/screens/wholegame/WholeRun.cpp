@@ -60,6 +60,11 @@ void RunDriver::BeforeFrame() {
   }
   for (Shot& shot : shots) {
     if (done_.count(shot.name) || !shot.ready()) continue;
+    // Ready a frame before it is taken: that frame is drawn for it.
+    if (armed_ != shot.name) {
+      armed_ = shot.name;
+      break;
+    }
     done_.insert(shot.name);
     taken_.push_back(shot.name);
     if (shoot) shoot(shot.name);

@@ -98,6 +98,12 @@ class RunDriver {
   std::function<void()> onStop;
   bool stopped = false;
 
+  // A picture not taken yet is ready: the frames now are to be drawn.
+  bool ShotNear() const {
+    for (const Shot& shot : shots)
+      if (!done_.count(shot.name) && shot.ready()) return true;
+    return false;
+  }
   Goal goal() const { return goal_; }
   Place At() const { return at_; }
   int FramesIn() const { return framesIn_; }
@@ -134,6 +140,7 @@ class RunDriver {
   std::vector<Place> seen_;
   std::vector<std::string> taken_;
   std::set<std::string> done_;
+  std::string armed_;
   // Level 2's second round: what is still to do before the pause.
   int pauses_ = 0;
   MenuPage menuPage_ = MenuPage::None;

@@ -61,6 +61,11 @@ class WindowHands {
       Xdo("windowfocus --sync " + window);
     }
     driver_.BeforeFrame();
+    // While the player only waits in a level, every eighth frame is drawn:
+    // the level's long waits then go at the pace of its steps.
+    const bool idle = CurrentSceneId == 4 && CurrentSubSceneId == 0 && driver_.pending.empty() &&
+                      waiting_ == 0 && !driver_.ShotNear();
+    Hge->System_SetStateFunc(EngineFuncState::Render, !idle || ++frame_ % 8 == 0 ? CLEngine::RenderFunc : nullptr);
     if (waiting_ > 0 && !Taken() && --waiting_ > 0) return;
     waiting_ = 0;
     if (driver_.pending.empty()) return;
@@ -90,6 +95,7 @@ class WindowHands {
   RunDriver& driver_;
   InputStep step_;
   int waiting_ = 0;
+  int frame_ = 0;
 };
 
 class WholeRunWindow : public ::testing::Test {
