@@ -50,6 +50,7 @@ void RunDriver::BeforeFrame() {
     at_ = now;
     framesIn_ = 0;
     seen_.push_back(now);
+    Arrive(now);
   }
   ++framesIn_;
 
@@ -104,6 +105,25 @@ void RunDriver::BeforeFrame() {
   gapLeft_ = stepGap;
 }
 
+void RunDriver::Arrive(Place at) {
+  lastPress_ = -1000;
+  menuPage_ = MenuPage::None;
+  if (at == Place{Id(SceneId::Epigraph), 0}) epigraphs.push_back(static_cast<int>(EpigraphScene.GetEpigraphId()));
+  if (at == Place{Id(SceneId::Journal), 0}) journalPages.push_back(JournalScene.GetPage());
+#if __has_include("game/screens/subscenes/CSceneWin.h")
+  if (at == Place{Id(SceneId::Game), Id(SceneId::Win)}) {
+    coinsBeforeWinCard = GetCurrentRecord().coins;
+    bonusOfWinCard = WinScene.GetBonusLeft();
+  }
+#endif
+}
+
+bool RunDriver::Every(int framesIn, int from) {
+  if (framesIn < from || framesIn - lastPress_ < 60) return false;
+  lastPress_ = framesIn;
+  return true;
+}
+
 Action RunDriver::Decide(Place at, int framesIn) {
   // A scene that has asked for the next one takes no more input meanwhile.
   const auto& map = at.sub != 0 ? SubSceneMap : SceneMap;
@@ -112,12 +132,10 @@ Action RunDriver::Decide(Place at, int framesIn) {
   if (at.sub != 0) return SubScene(at, framesIn);
   switch (static_cast<SceneId>(at.scene)) {
     case SceneId::Epigraph:
-      if (framesIn == 1) epigraphs.push_back(static_cast<int>(EpigraphScene.GetEpigraphId()));
-      return framesIn == ReadFrames ? Press(32, "cut the epigraph short") : Wait("reading");
-    case SceneId::Dialog: return framesIn == ReadFrames ? Press(27, "skip the story") : Wait("listening");
+      return Every(framesIn, ReadFrames) ? Press(32, "cut the epigraph short") : Wait("reading");
+    case SceneId::Dialog: return Every(framesIn, ReadFrames) ? Press(27, "skip the story") : Wait("listening");
     case SceneId::Journal:
-      if (framesIn == 1) journalPages.push_back(JournalScene.GetPage());
-      return framesIn == Settle ? Press(32, "close the journal") : Wait("reading");
+      return Every(framesIn, Settle) ? Press(32, "close the journal") : Wait("reading");
     case SceneId::ProfileSelect:
       if (ProfileSelectScene.GetMode() != ProfileSelectMode::FirstRun) return Wait("passing on");
       if (framesIn < Settle) return Wait("looking");
@@ -126,19 +144,19 @@ Action RunDriver::Decide(Place at, int framesIn) {
         return Type("Ann");
       }
       return Press(13, "begin as Ann");
-    case SceneId::Menu: return Menu(framesIn);
+    case SceneId::Menu: return Menu();
     case SceneId::LevelUps: return framesIn < Settle ? Wait("looking at the shop") : Shop();
     case SceneId::Game: return Level(framesIn);
     case SceneId::Authors:
       if (goal_ == Goal::Credits) goal_ = Goal::Exit;
-      return framesIn == 2 * ReadFrames ? ClickAt(512, 384, "leave the credits") : Wait("the credits");
+      return Every(framesIn, 2 * ReadFrames) ? ClickAt(512, 384, "leave the credits") : Wait("the credits");
     default: return Wait("the program's own pace");
   }
 }
 
-Action RunDriver::Menu(int framesIn) {
+Action RunDriver::Menu() {
   const MenuPage page = MenuScene.GetPage();
-  if (framesIn == 1 || page != menuPage_) {
+  if (page != menuPage_) {
     menuPage_ = page;
     menuSettle_ = 0;
   }
@@ -240,10 +258,6 @@ Action RunDriver::SubScene(Place at, int framesIn) {
   switch (static_cast<SceneId>(at.sub)) {
     case SceneId::Win: {
       CSceneWin& win = WinScene;
-      if (framesIn == 1) {
-        coinsBeforeWinCard = GetCurrentRecord().coins;
-        bonusOfWinCard = win.GetBonusLeft();
-      }
       if (win.GetPhase() != WinDone || !win.ContinueButton().IsVisible()) return Wait("the bonus counts");
       coinsAfterWinCard = GetCurrentRecord().coins;
       return ClickOn(win.ContinueButton(), "go on after the win");

@@ -124,8 +124,13 @@ class RunDriver {
   std::uint64_t ticksAtPause = 0;
 
  private:
+  // On opening a scene or subscene (before its first frame).
+  void Arrive(Place at);
+  // From frame `from` on, true once a second (a press the scene may ignore
+  // while it still fades in is made again).
+  bool Every(int framesIn, int from);
   Action Decide(Place at, int framesIn);
-  Action Menu(int framesIn);
+  Action Menu();
   Action Level(int framesIn);
   Action Shop();
   Action SubScene(Place at, int framesIn);
@@ -135,7 +140,8 @@ class RunDriver {
   int framesIn_ = 0;
   int gapLeft_ = 0;
   int holdFrames_ = 0;
-  int questionFrames_ = 0;  // since the question window opened  // no input while a picture is taken
+  int questionFrames_ = 0;
+  int lastPress_ = -1000;  // since the question window opened  // no input while a picture is taken
   int idleFrames_ = 0;
   std::vector<Place> seen_;
   std::vector<std::string> taken_;

@@ -159,7 +159,7 @@ TEST_F(WholeRunWindow, TheWholeRunWithRealClicksAndPicturesOfEachScene) {
   // The later start ends by a termination signal on the menu: in order, saved.
   InChild(run.str(), [&] {
     RunDriver second(Goal::Second);
-    second.stopAt = [&] { return second.At() == Place{Id(SceneId::Menu), 0} && second.FramesIn() >= 60; };
+    second.stopAt = [&] { return second.At() == Place{Id(SceneId::Menu), 0} && second.FramesIn() >= 30; };
     EXPECT_EQ(Run(second, [] { kill(getpid(), SIGTERM); }), 0);
     EXPECT_TRUE(second.stopped);
     EXPECT_EQ(second.namesTyped, 0);
