@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <functional>
@@ -116,7 +117,7 @@ struct StartState {
   bool splashReady = false, loadingReady = false;
 };
 
-TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
+TEST_F(ProgramRun, TheFirstFrameFindsTheStartUpDoneAndTheShutdownSaves) {
   // Cursor off, in a window, music 3, effects 4, no profile.
   const std::string options("\x00\x00\x03\x04\x00\x00\x00\x00", 8);
   WriteOptions(options);
@@ -169,6 +170,26 @@ TEST_F(ProgramRun, StartsUpInOrderAndShutsDownSavingTheOptions) {
   EXPECT_GE(created, 0);
   EXPECT_GT(opened, created);
   EXPECT_GT(freed, opened) << ReadLogText();
+}
+
+// The start-up registers the scenes, and the worker initialises them, in a
+// fixed order: the level's scenes after the menu's, the subscenes last.
+TEST(ProgramScenes, ListsFollowTheStartUpAndLoadingOrder) {
+  auto ids = [](const std::vector<CLScene*>& scenes) {
+    std::vector<std::uint32_t> out;
+    for (CLScene* scene : scenes) out.push_back(scene->GetId());
+    return out;
+  };
+  EXPECT_EQ(ids(ProgramScenes()), (std::vector<std::uint32_t>{1, 9, 5, 6, 10, 2, 3, 4, 7, 8}));
+  EXPECT_EQ(ids(ProgramSubScenes()), (std::vector<std::uint32_t>{3, 1, 2, 4, 5}));
+  // Epigraph, dialog, profiles, menu, credits, journal, level, shop; then
+  // cookbook, pause, confirmation, win and loss.
+  EXPECT_EQ(ids(LoadingWorkerScenes()),
+            (std::vector<std::uint32_t>{5, 6, 10, 2, 3, 7, 4, 8, 3, 1, 2, 4, 5}));
+  const std::vector<CLScene*>& subScenes = ProgramSubScenes();
+  const std::vector<CLScene*>& worker = LoadingWorkerScenes();
+  ASSERT_EQ(worker.size(), 13u);
+  EXPECT_TRUE(std::equal(subScenes.begin(), subScenes.end(), worker.begin() + 8));
 }
 
 // What the worker saw once it could go on after the window had closed.
