@@ -73,7 +73,7 @@ bool DisplayLost() {
 }
 }  // namespace
 
-int RunProgram() {
+int RunGame() {
   if (!CLXMLConfig::Initialize(u"Config.xml")) {
     InitializeLog(Company, Product);
     return StartupFailed(u"RunProgram: Can't read Config.xml");
@@ -122,6 +122,11 @@ int RunProgram() {
     std::fprintf(stderr, "zemriku: a resource pack could not be read while loading (see the log)\n");
     return 1;
   }
+  return 0;
+}
+
+int RunProgram() {
+  if (const int code = RunGame(); code != 0) return code;
   OpenPortalShortcut("Plovix.url");
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   return 0;

@@ -7,3 +7,8 @@
 // included). When the display is lost the engine ends the process with 1
 // once the options and the profile are saved.
 int RunProgram();
+
+// The same run without what follows a normal shutdown (the portal's
+// shortcut and the pause that lets it open): for a caller that goes on in
+// the same process.
+int RunGame();

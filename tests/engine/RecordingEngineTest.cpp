@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "support/RecordingEngine.h"
 
 namespace {
@@ -64,6 +67,47 @@ TEST(RecordingEngine, RecordsQuadsOfTheLastFrameAndSimulatesChannels) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(dynamic_cast<RecordingEngine*>(fresh), nullptr);
   fresh->Release();
+}
+
+// With rasterising off the frame is recorded as ever but its pixels stay as
+// they were; switched back on, the same frame is drawn.
+TEST(RecordingEngine, RecordsWithoutRasterisingWhenAsked) {
+  RecordingEngine* engine = RecordingEngine::Install();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(engine->System_Initiate());
+  const std::vector<std::uint32_t> white(16, 0xFFFFFFFF);
+  GfxQuad quad;
+  quad.texture = engine->Texture_LoadFromPixels(white.data(), 4, 4, true);
+  ASSERT_NE(quad.texture, 0u);
+  const float xs[4] = {10, 110, 110, 10}, ys[4] = {10, 10, 110, 110}, us[4] = {0, 1, 1, 0},
+              vs[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    quad.v[i].x = xs[i];
+    quad.v[i].y = ys[i];
+    quad.v[i].tx = us[i];
+    quad.v[i].ty = vs[i];
+    quad.v[i].color = 0xFFFF0000;
+  }
+  auto frame = [&] {
+    engine->Gfx_BeginScene();
+    engine->Gfx_Clear(0xFF0000FF);
+    engine->Gfx_RenderQuad(quad);
+    engine->Gfx_EndScene();
+  };
+  const std::uint32_t before = engine->Pixel(50, 50), corner = engine->Pixel(500, 500);
+  engine->SetRasterise(false);
+  frame();
+  EXPECT_EQ(engine->Quads().size(), 1u);
+  EXPECT_EQ(engine->FramesDrawn(), 1);
+  EXPECT_EQ(engine->Pixel(50, 50), before);
+  EXPECT_EQ(engine->Pixel(500, 500), corner);
+  engine->SetRasterise(true);
+  frame();
+  EXPECT_EQ(engine->Quads().size(), 1u);
+  EXPECT_EQ(engine->Pixel(50, 50), 0xFFFF0000u);
+  EXPECT_EQ(engine->Pixel(500, 500), 0xFF0000FFu);
+  engine->Texture_Free(quad.texture);
+  engine->Release();
 }
 
 }  // namespace

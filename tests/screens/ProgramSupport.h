@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 // Where the build puts the game and its sample content.
 inline fs::path SampleRunFolder() { return fs::path(ZEMRIKU_BINARY_DIR) / "run"; }
 
+// The game's files of the sample run folder, copied into `folder`.
+inline void CopySampleRun(const fs::path& folder) {
+  for (const char* name : {"Config.xml", "Zemriku.pak", "English.pak"})
+    fs::copy_file(SampleRunFolder() / name, folder / name);
+}
+
 class ScopedCurrentFolder {
  public:
   explicit ScopedCurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
@@ -58,8 +64,7 @@ inline std::string RunLog(const ScratchUserFolders& users) {
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Config.xml", "Zemriku.pak", "English.pak"})
-      fs::copy_file(SampleRunFolder() / name, run.path() / name);
+    CopySampleRun(run.path());
     engine = dynamic_cast<HeadlessEngine*>(CreateGameEngine(EngineBackend::Headless));
     ASSERT_NE(engine, nullptr);
     CLEngine::UseBackend(EngineBackend::Headless);

@@ -57,6 +57,10 @@ class RecordingEngine : public HeadlessEngine {
     return found;
   }
   int FramesDrawn() const { return framesDrawn_; }
+  // While off, quads are recorded but not handed to the software renderer
+  // (nor the frame cleared): a long run keeps every frame's drawing calls
+  // and pays for pixels only on the frames it chooses. On by default.
+  void SetRasterise(bool on) { rasterise_ = on; }
 
   // --- sound ---
   const std::vector<SoundCall>& SoundCalls() const { return calls_; }
@@ -149,7 +153,10 @@ class RecordingEngine : public HeadlessEngine {
     q.tx1 = quad.v[2].tx;
     q.ty1 = quad.v[2].ty;
     frame_.push_back(q);
-    HeadlessEngine::Gfx_RenderQuad(quad);
+    if (rasterise_) HeadlessEngine::Gfx_RenderQuad(quad);
+  }
+  void Gfx_Clear(std::uint32_t color) override {
+    if (rasterise_) HeadlessEngine::Gfx_Clear(color);
   }
   void Gfx_EndScene() override {
     lastFrame_.swap(frame_);
@@ -231,4 +238,5 @@ class RecordingEngine : public HeadlessEngine {
   std::map<ChannelHandle, Channel> channels_;
   std::uintptr_t nextHandle_ = 0x5000;
   bool silent_ = false;
+  bool rasterise_ = true;
 };

@@ -82,8 +82,7 @@ inline Spot DeleteSpot(int row) { return Middle(400, 147 + 50.0f * row, 44, 46);
 class MenuRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Config.xml", "Zemriku.pak", "English.pak"})
-      fs::copy_file(SampleRunFolder() / name, run.path() / name);
+    program_test::CopySampleRun(run.path());
     engine = RecordingEngine::Install();
     ASSERT_NE(engine, nullptr);
     CLEngine::UseBackend(EngineBackend::Headless);
