@@ -35,6 +35,12 @@ class WholeRun : public ProgramRun {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "none", 1);
     ProgramRun::SetUp();
+    // The children start from this process's player: make it a fresh one's
+    // (an earlier test here may have read a profile into it).
+    PlayerName = u"Demo";
+    for (ProgressRecord& record : ProgressRecords) record = ProgressRecord{};
+    CurrentProfileSlot = 0;
+    CurrentWayIndex = NoWayChosen;
   }
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
   // Runs the program once with the driver, the headless hands and no
