@@ -1,10 +1,11 @@
 // One full level frame with a busy counter (four waiting clients with
 // two-line orders, a held sushi at the pointer, the recipe popup open, the
 // recipe tooltip over a bubble): the level's step and its drawing through
-// our layers, against bare SDL_RenderGeometry calls of the same quads that
-// frame recorded, on textures made from the same pictures in the same
-// formats, frame for frame in the same run. overhead_pct is how much longer our frames take;
-// it should stay under 20.
+// our layers, against bare SDL_RenderGeometry calls of the quads of that
+// frame a player can see, on the same renderer and textures, in pairs of
+// alternating order in the same run. ours_vs_bare should stay under 1.2.
+// Also the level's first frame after its opening, and the pictures decoded
+// in it (none, when the opening decoded them all ahead).
 //
 // Runs on the sample content of the build folder. The headless case draws
 // with SDL's software renderer into memory; the window case needs a display.
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,11 +23,11 @@
 
 #include "engine/EngineFactory.h"
 #include "engine/headless/HeadlessEngine.h"
-#include "engine/render/ImageDecoder.h"
-#include "engine/render/PixelFormat.h"
 #include "engine/sdl/SdlEngine.h"
 #include "framework/CLEngine.h"
+#include "bench/BareFrame.h"
 #include "framework/Font.h"
+#include "framework/Texture.h"
 #include "framework/ResourceFileRegistry.h"
 #include "framework/SceneId.h"
 #include "framework/XMLConfig.h"
@@ -41,87 +41,6 @@ namespace {
 
 constexpr int ScreenW = 1024;
 constexpr int ScreenH = 768;
-
-// The bytes and format a texture was made from.
-struct Picture {
-  std::string bytes;
-  bool bits32 = false, grayscale = false;
-};
-
-// An engine of either backend that keeps a copy of the quads of one frame
-// and of every texture's picture.
-template <typename Base>
-class QuadRecorder : public Base {
- public:
-  void Gfx_RenderQuad(const GfxQuad& quad) override {
-    if (recording) quads.push_back(quad);
-    Base::Gfx_RenderQuad(quad);
-  }
-  TextureHandle Texture_LoadFromMemory(const void* data, std::size_t size, bool bits32, bool grayscale,
-                                       bool mipmaps) override {
-    const TextureHandle t = Base::Texture_LoadFromMemory(data, size, bits32, grayscale, mipmaps);
-    if (t) pictures[t] = {std::string(static_cast<const char*>(data), size), bits32, grayscale};
-    return t;
-  }
-  bool recording = false;
-  std::vector<GfxQuad> quads;
-  std::map<TextureHandle, Picture> pictures;
-};
-
-class BareFrame {
- public:
-  BareFrame(SDL_Renderer* renderer, const std::vector<GfxQuad>& quads, const std::map<TextureHandle, Picture>& pictures)
-      : renderer_(renderer) {
-    for (const GfxQuad& quad : quads) {
-      SDL_Texture*& t = textures_[quad.texture];
-      const auto picture = pictures.find(quad.texture);
-      if (!t && picture != pictures.end()) {
-        // The same pixels in the same format as the engine's texture.
-        DecodedImage image;
-        DecodeImage(picture->second.bytes.data(), picture->second.bytes.size(), image);
-        const bool bits32 = picture->second.bits32;
-        TexturePixels px = MakeTexturePixels(image, bits32, picture->second.grayscale);
-        t = SDL_CreateTexture(renderer, bits32 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565,
-                              SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-        SDL_UpdateTexture(t, nullptr,
-                          bits32 ? static_cast<const void*>(px.pixels32.data()) : px.pixels16.data(),
-                          px.width * (bits32 ? 4 : 2));
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      }
-      Quad q;
-      q.texture = t;
-      for (int k = 0; k < 4; ++k) {
-        const GfxVertex& v = quad.v[k];
-        q.v[k].position = {v.x, v.y};
-        q.v[k].color = {Uint8(v.color >> 16), Uint8(v.color >> 8), Uint8(v.color), Uint8(v.color >> 24)};
-        q.v[k].tex_coord = {v.tx, v.ty};
-      }
-      quads_.push_back(q);
-    }
-  }
-  ~BareFrame() {
-    for (auto& [handle, t] : textures_)
-      if (t) SDL_DestroyTexture(t);
-  }
-  void Draw() {
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const Quad& q : quads_) SDL_RenderGeometry(renderer_, q.texture, q.v, 4, indices, 6);
-    SDL_RenderPresent(renderer_);
-  }
-  size_t QuadCount() const { return quads_.size(); }
-
- private:
-  struct Quad {
-    SDL_Texture* texture;
-    SDL_Vertex v[4];
-  };
-  SDL_Renderer* renderer_;
-  std::map<TextureHandle, SDL_Texture*> textures_;
-  std::vector<Quad> quads_;
-};
 
 ClientData Waiting(ClientKind kind, int seat, int first, int second) {
   ClientData c;
@@ -205,49 +124,28 @@ void Compare(benchmark::State& state, EngineBackend backend) {
     stepTime += Clock::now() - t0;
     CLEngine::RenderFunc();
   };
+  const long decodesBefore = CLTexture::DecodeCount();
+  const auto first0 = Clock::now();
+  frame();
+  state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - first0).count();
+  state.counters["first_frame_decodes"] = double(CLTexture::DecodeCount() - decodesBefore);
   for (int i = 0; i < 30; ++i) frame();  // pictures made, hover fades settled
   engine->recording = true;
   frame();
   engine->recording = false;
-
-  SDL_Surface* surface = nullptr;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  if (backend == EngineBackend::Headless) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, ScreenW, ScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  } else {
-    window = SDL_CreateWindow("bare", 0, 0, ScreenW, ScreenH, 0);
-    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer) SDL_RenderSetLogicalSize(renderer, ScreenW, ScreenH);
   {
-    BareFrame bare(renderer, engine->quads, engine->pictures);
-    Clock::duration layerTime{}, bareTime{};
+    const BareFrame bare(engine->GetRenderer(), engine->quads);
+    PairedTimes times;
     stepTime = {};
     bare.Draw();
-    for (auto _ : state) {
-      auto t0 = Clock::now();
-      frame();
-      auto t1 = Clock::now();
-      bare.Draw();
-      auto t2 = Clock::now();
-      layerTime += t1 - t0;
-      bareTime += t2 - t1;
-    }
-    const double frames = double(state.iterations());
-    const double layerS = std::chrono::duration<double>(layerTime).count();
-    const double bareS = std::chrono::duration<double>(bareTime).count();
-    state.counters["quads"] = double(bare.QuadCount());
-    state.counters["layer_fps"] = frames / layerS;
-    state.counters["bare_fps"] = frames / bareS;
-    state.counters["step_ms"] = std::chrono::duration<double>(stepTime).count() * 1000 / frames;
-    state.counters["overhead_pct"] = (layerS / bareS - 1) * 100;
+    for (auto _ : state) times.Run(frame, [&] { bare.Draw(); });
+    state.counters["quads_asked"] = double(engine->quads.size());
+    state.counters["quads_seen"] = double(bare.QuadCount());
+    state.counters["ours_ms"] = times.OursMs();
+    state.counters["bare_ms"] = times.BareMs();
+    state.counters["step_ms"] = std::chrono::duration<double, std::milli>(stepTime).count() / double(times.pairs);
+    state.counters["ours_vs_bare"] = times.OursMs() / times.BareMs();
   }
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  if (surface) SDL_FreeSurface(surface);
   CLEngine::Free();
   engine->Release();  // the reference the adoption gave
   SceneMap.erase(static_cast<std::uint32_t>(SceneId::Game));

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareFrame.h"
 #include "engine/EngineFactory.h"
 #include "engine/audio/Audio.h"
 #include "engine/headless/HeadlessEngine.h"
@@ -61,18 +62,6 @@ std::vector<std::u16string> LevelPictures() {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// Records the quads asked for in one frame when told to.
-template <class Base>
-class Recorder : public Base {
- public:
-  void Gfx_RenderQuad(const GfxQuad& quad) override {
-    if (recording) quads.push_back(quad);
-    Base::Gfx_RenderQuad(quad);
-  }
-  bool recording = false;
-  std::vector<GfxQuad> quads;
-};
 
 struct Level {
   std::vector<std::unique_ptr<CLTexture>> textures;
@@ -167,7 +156,7 @@ void CloseContent() {
 
 template <class Engine>
 void CompareFrame(benchmark::State& state, EngineBackend backend) {
-  auto* engine = new Recorder<Engine>();
+  auto* engine = new QuadRecorder<Engine>();
   if (!AdoptGameEngine(engine, backend)) {
     engine->Release();
     state.SkipWithError("no engine");
@@ -191,35 +180,7 @@ void CompareFrame(benchmark::State& state, EngineBackend backend) {
     engine->recording = false;
     // What a player can see, as bare SDL calls on the same textures.
     Renderer& renderer = engine->GetRenderer();
-    SDL_Renderer* sdl = renderer.Sdl();
-    struct BareQuad {
-      SDL_Texture* texture;
-      SDL_Vertex v[4];
-    };
-    std::vector<BareQuad> bare;
-    for (const GfxQuad& q : engine->quads) {
-      if (!(q.v[0].color >> 24) && !(q.v[1].color >> 24) && !(q.v[2].color >> 24) && !(q.v[3].color >> 24))
-        continue;
-      BareQuad b{renderer.SdlTexture(q.texture), {}};
-      if (!b.texture) continue;
-      for (int k = 0; k < 4; ++k) {
-        const GfxVertex& v = q.v[k];
-        b.v[k].position = {v.x, v.y};
-        b.v[k].color = {Uint8(v.color >> 16), Uint8(v.color >> 8), Uint8(v.color), Uint8(v.color >> 24)};
-        b.v[k].tex_coord = {v.tx, v.ty};
-      }
-      bare.push_back(b);
-    }
-    auto bareFrame = [&] {
-      static const int indices[6] = {0, 1, 2, 0, 2, 3};
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
-      for (const BareQuad& q : bare) {
-        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(sdl, q.texture, q.v, 4, indices, 6);
-      }
-      SDL_RenderPresent(sdl);
-    };
+    const BareFrame bare(renderer, engine->quads);
     Clock::duration ours{}, plain{}, bareTime{};
     int pass = 0;
     for (auto _ : state) {
@@ -233,7 +194,7 @@ void CompareFrame(benchmark::State& state, EngineBackend backend) {
           level.Frame();
           renderer.SetPlainDrawing(false);
         } else {
-          bareFrame();
+          bare.Draw();
         }
         (which == 0 ? ours : which == 1 ? plain : bareTime) += Clock::now() - t0;
       }
@@ -247,7 +208,7 @@ void CompareFrame(benchmark::State& state, EngineBackend backend) {
     state.counters["widgets_vs_bare"] = ms(ours) / ms(bareTime);
     state.counters["plain_vs_bare"] = ms(plain) / ms(bareTime);
     state.counters["quads_asked"] = double(engine->quads.size());
-    state.counters["quads_seen"] = double(bare.size());
+    state.counters["quads_seen"] = double(bare.QuadCount());
   }
   CloseContent();
   HgeRunning = false;

@@ -1,13 +1,19 @@
-// The game's start-up with the full sample content, each run in a fresh
-// process (this program started again as a child), on the headless engine:
-// from the process start to the first frame drawn, the loading worker's own
-// time (block 1 of both packs and every scene it initialises), and from the
-// process start to the worker's completion with no start logo (the title's
-// 52 steps only). Run it from anywhere: it finds the sample content in the
+// The game's start-up with the full sample content (voices included when the
+// generator had its speech tool), each run in a fresh process (this program
+// started again as a child), on the headless engine: from the process start
+// to the first frame drawn, the loading worker's own time (block 1 of both
+// packs and every scene it initialises), and from the process start to the
+// worker's completion, with the start logo and with none (the title's 52
+// steps only). Run it from anywhere: it finds the sample content in the
 // build folder and keeps the saves in scratch folders.
+//
+// `StartupBench --whole-run` (run in the sample folder; peak-memory.sh does
+// that) plays the program from its start through the level map into a level
+// and prints its peak resident memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +32,15 @@
 #include "framework/CLEngine.h"
 #include "framework/Font.h"
 #include "framework/ResourceFileRegistry.h"
+#include "framework/SceneId.h"
 #include "framework/XMLConfig.h"
+#include "game/level/LevelHandOver.h"
+#include "game/rules/LevelState.h"
+#include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
 #include "game/screens/LoadingWorker.h"
 #include "game/screens/Program.h"
+#include "game/screens/menu/CSceneMenu.h"
 
 extern char** environ;
 
@@ -97,6 +108,42 @@ HeadlessEngine* HeadlessBackend() {
   StartLoadingWorker();
   WaitForLoadingWorker();
   Report(NowNs() - start);
+}
+
+// Start, logo, title and loading as a player sees them, then the level map
+// and a level, each for a while; then the peak resident set is printed.
+[[noreturn]] void WholeRunChild() {
+  constexpr int MapFrames = 120, LevelFrames = 1800;
+  int entered = 0, atMap = -1, atLevel = -1;
+  HeadlessEngine* engine = HeadlessBackend();
+  engine->SetFrameLimit(0);
+  engine->SetBeforeFrame([&](int frame) {
+    const bool past = LoadingDone.load(std::memory_order_acquire) &&
+                      CurrentSceneId != static_cast<std::uint32_t>(SceneId::Splash) &&
+                      CurrentSceneId != static_cast<std::uint32_t>(SceneId::Loading);
+    if (entered == 0 && past) {
+      CurrentWayIndex = 0;
+      ProgressRecords[0].levelsCompleted = 1;
+      MenuRequestedPage = MenuPage::Level;
+      CLEngine::RunScene(static_cast<std::uint32_t>(SceneId::Menu));
+      atMap = frame;
+      entered = 1;
+    } else if (entered == 1 && frame - atMap >= MapFrames) {
+      CurrentLevel = 1;
+      CLEngine::RunScene(static_cast<std::uint32_t>(SceneId::Game));
+      atLevel = frame;
+      entered = 2;
+    } else if (entered == 2 && frame - atLevel >= LevelFrames) {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      std::printf("frames %d, level from frame %d\npeak_rss_kb %ld\n", frame, atLevel, usage.ru_maxrss);
+      std::fflush(stdout);
+      _exit(CurrentSceneId == static_cast<std::uint32_t>(SceneId::Game) ? 0 : 7);
+    }
+  });
+  RunProgram();
+  std::printf("the program ended before the level was played\n");
+  _exit(4);
 }
 
 // --- the parent -------------------------------------------------------------
@@ -202,6 +249,11 @@ BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillis
 void BM_LoadingWorker(benchmark::State& state) { Measure(state, "worker", SampleRun(), false); }
 BENCHMARK(BM_LoadingWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_ProcessStartToLoadingDone(benchmark::State& state) {
+  Measure(state, "loading-done", SampleRun(), true);
+}
+BENCHMARK(BM_ProcessStartToLoadingDone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ProcessStartToLoadingDoneTitleOnly(benchmark::State& state) {
   Measure(state, "loading-done", TitleOnlyRun(), true);
 }
@@ -220,6 +272,7 @@ int main(int argc, char** argv) {
     if (mode == "loading-done") LoadingDoneChild();
     return 6;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--whole-run") == 0) WholeRunChild();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

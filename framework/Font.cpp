@@ -125,6 +125,23 @@ void CLFont::WarnPage(CLFontGlyph& glyph, const WString& message) {
   glyph.pageWarned = true;
 }
 
+WString CLFont::PageName(std::uint32_t p) const {
+  WString name = FormatWString(u"%s/%02d", ResourceName().c_str(), static_cast<int>(p));
+  if (name.size() > MaxPageNameLength) name.resize(MaxPageNameLength);
+  return name;
+}
+
+void CLFont::LoadPages() {
+  if (!loaded) return;
+  for (std::uint32_t p = 0; p < pageSprites.size(); ++p) {
+    // A missing page is left to warn at its first use, as before.
+    if (pageSprites[p] || !FindResource(PageName(p))) continue;
+    CLFontGlyph probe;
+    probe.page = p;
+    PreparePage(probe);
+  }
+}
+
 bool CLFont::PreparePage(CLFontGlyph& glyph) {
   const std::uint32_t p = glyph.page;
   if (p >= pageSprites.size() || (!pageSprites[p] && p >= pageTextures.size())) {
@@ -134,9 +151,7 @@ bool CLFont::PreparePage(CLFontGlyph& glyph) {
   }
   if (!pageSprites[p]) {
     if (pageTextures[p] == 0) {
-      WString name = FormatWString(u"%s/%02d", ResourceName().c_str(), static_cast<int>(p));
-      if (name.size() > MaxPageNameLength) name.resize(MaxPageNameLength);
-      CLResource* picture = FindResource(name);
+      CLResource* picture = FindResource(PageName(p));
       if (!picture) {
         // Tried again at the next use: the block holding it may open later.
         WarnPage(glyph, FormatWString(u"CLFont::DrawString:: Can't load page %d texture of font %s",

@@ -50,6 +50,9 @@ class CLFont {
                   std::uint32_t color);
   // The advance of the text: (width + spacing) times scale per defined glyph.
   float GetStringWidth(const WString& text, float scale);
+  // Makes every page's texture now (main thread), so that no first draw of
+  // a character waits on decoding its page. Pages already made stay.
+  void LoadPages();
   // Frees the page textures and sprites; they load again at their next use.
   void Unload();
 
@@ -72,6 +75,7 @@ class CLFont {
   // Warns once per code; true when defined.
   bool CheckDefined(char16_t code, const char16_t* format);
   WString ResourceName() const;
+  WString PageName(std::uint32_t p) const;
 
   std::array<CLFontGlyph, 65536> glyphs{};
   std::vector<TextureHandle> pageTextures;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 
 #include "engine/core/EngineLog.h"
@@ -32,10 +33,12 @@ void Renderer::Attach(SDL_Renderer* renderer) {
   Detach();
   renderer_ = renderer;
   // SDL's software renderer widens 16-bit texels one way when it blends and
-  // another when it copies, so there a copy would change pixels by a level.
+  // another when it copies, so there a copy would change pixels by a level:
+  // it copies from 32-bit twins instead.
   SDL_RendererInfo info{};
-  copyOpaque_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  const bool known = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+  copyOpaque_ = known && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  copyWide_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void Renderer::Detach() {
@@ -45,7 +48,10 @@ void Renderer::Detach() {
 
 void Renderer::FreeAll() {
   Flush();
-  for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture.sdl);
+  for (auto& [handle, texture] : textures_) {
+    SDL_DestroyTexture(texture.sdl);
+    if (texture.wide) SDL_DestroyTexture(texture.wide);
+  }
   textures_.clear();
 }
 
@@ -74,10 +80,12 @@ void Renderer::RenderQuad(const GfxQuad& quad) {
     opaque += alpha == 0xFF;
   }
   if (transparent == 4 && !plain_) return;
-  const bool blending = plain_ || !(copyOpaque_ && texture->opaque && opaque == 4);
-  if (plain_ || texture != batchTexture_ || blending != batchBlending_) Flush();
+  const bool wide = !plain_ && opaque == 4 && CopiesWide(*texture, quad);
+  const bool blending = !wide && (plain_ || !(copyOpaque_ && texture->opaque && opaque == 4));
+  if (plain_ || texture != batchTexture_ || blending != batchBlending_ || wide != batchWide_) Flush();
   batchTexture_ = texture;
   batchBlending_ = blending;
+  batchWide_ = wide;
   const int first = static_cast<int>(batchVertices_.size());
   for (const GfxVertex& v : quad.v) {
     SDL_Vertex vertex;
@@ -87,7 +95,29 @@ void Renderer::RenderQuad(const GfxQuad& quad) {
     batchVertices_.push_back(vertex);
   }
   for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
-  if (plain_) Flush();
+  // SDL copies a lone upright quad as a rectangle; gathered ones would go
+  // through its triangle filler.
+  if (plain_ || wide) Flush();
+}
+
+bool Renderer::CopiesWide(const Texture& texture, const GfxQuad& quad) const {
+  if (!copyWide_ || !texture.wide) return false;
+  const GfxVertex* v = quad.v;
+  // Corners 0 to 3 run clockwise from the top left: an upright rectangle,
+  // not flipped, one colour, on the picture's upright rectangle.
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+  if (v[0].ty != v[1].ty || v[2].ty != v[3].ty || v[0].tx != v[3].tx || v[1].tx != v[2].tx) return false;
+  if (v[1].x <= v[0].x || v[3].y <= v[0].y || v[1].tx <= v[0].tx || v[3].ty <= v[0].ty) return false;
+  if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color) return false;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  const float w = (v[1].x - v[0].x) * scaleX, h = (v[3].y - v[0].y) * scaleY;
+  const float texelsX = (v[1].tx - v[0].tx) * static_cast<float>(texture.width);
+  const float texelsY = (v[3].ty - v[0].ty) * static_cast<float>(texture.height);
+  // Texel for texel; shrunk only untinted (SDL tints a shrunk 16-bit
+  // picture otherwise); never magnified.
+  if (w == texelsX && h == texelsY) return true;
+  return v[0].color == 0xFFFFFFFFu && w <= texelsX && h <= texelsY;
 }
 
 void Renderer::Flush() const {
@@ -98,11 +128,11 @@ void Renderer::Flush() const {
     batchIndices_.clear();
     return;
   }
-  if (texture->blending != batchBlending_) {
+  if (!batchWide_ && texture->blending != batchBlending_) {
     SDL_SetTextureBlendMode(texture->sdl, batchBlending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     texture->blending = batchBlending_;
   }
-  SDL_RenderGeometry(renderer_, texture->sdl, batchVertices_.data(),
+  SDL_RenderGeometry(renderer_, batchWide_ ? texture->wide : texture->sdl, batchVertices_.data(),
                      static_cast<int>(batchVertices_.size()), batchIndices_.data(),
                      static_cast<int>(batchIndices_.size()));
   ++submissions_;
@@ -132,6 +162,33 @@ TextureHandle Renderer::LoadFromMemory(const void* data, std::size_t size, bool 
   return LoadFromPixels(bytes, pixels.width, pixels.height, bits32);
 }
 
+// The 32-bit twin of an R5G6B5 picture, widened as the software renderer's
+// blend widens it (v * 255 / max), copied without blending; null elsewhere
+// or when it cannot be made (the 16-bit texture then draws as before).
+SDL_Texture* Renderer::MakeWide(const void* pixels, int width, int height) const {
+  if (!copyWide_) return nullptr;
+  static const std::array<std::uint32_t, 65536> widened = [] {
+    std::array<std::uint32_t, 65536> table{};
+    for (std::uint32_t p = 0; p < table.size(); ++p)
+      table[p] = 0xFF000000u | ((p >> 11) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 |
+                 (p & 31) * 255 / 31;
+    return table;
+  }();
+  SDL_Texture* wide =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!wide) return nullptr;
+  const std::uint16_t* in = static_cast<const std::uint16_t*>(pixels);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = widened[in[i]];
+  if (SDL_UpdateTexture(wide, nullptr, out.data(), width * 4) != 0) {
+    SDL_DestroyTexture(wide);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(wide, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(wide, SDL_ScaleModeLinear);
+  return wide;
+}
+
 TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height, bool bits32) {
   if (!renderer_ || !pixels || !ImageSizeAllowed(width, height) || width <= 0 || height <= 0)
     return CantCreate();
@@ -146,7 +203,8 @@ TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height
   SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   const TextureHandle handle = NextTexture.fetch_add(1);
-  textures_[handle] = Texture{sdl, width, height, !bits32, true};
+  SDL_Texture* wide = bits32 ? nullptr : MakeWide(pixels, width, height);
+  textures_[handle] = Texture{sdl, width, height, !bits32, true, wide};
   return handle;
 }
 
@@ -160,6 +218,7 @@ void Renderer::Free(TextureHandle texture) {
   if (it == textures_.end()) return;
   if (batchTexture_ == &it->second) Flush();
   SDL_DestroyTexture(it->second.sdl);
+  if (it->second.wide) SDL_DestroyTexture(it->second.wide);
   textures_.erase(it);
 }
 

@@ -12,11 +12,15 @@
 // What a frame asks for is not always what it costs: a quad whose four
 // corners have alpha 0 changes no pixel and is dropped; on an accelerated
 // renderer an R5G6B5 texture (it has no alpha) drawn with four opaque
-// corners is copied without blending, which gives the same pixels (SDL's
-// software renderer would not: its copy widens 16-bit texels differently
-// from its blend); and consecutive quads of one texture in one blend state
-// go to SDL as one submission, in their order. SetPlainDrawing turns all three
-// off, so tests can check that the pixels stay the same.
+// corners is copied without blending, which gives the same pixels; SDL's
+// software renderer widens 16-bit texels one way when it copies and another
+// when it blends, so there an R5G6B5 picture also keeps a 32-bit twin,
+// widened as the blend widens it, copied instead for an upright, unflipped,
+// evenly coloured opaque quad drawn texel for texel, or shrunk untinted
+// (magnified, tinted while shrunk or faded, SDL's paths would differ); and consecutive quads of one texture in
+// one blend state go to SDL as one submission, in their order.
+// SetPlainDrawing turns all of them off, so tests can check that the pixels
+// stay the same.
 //
 // Texture handles are never reused: a freed or unknown handle draws
 // nothing and has size 0. Everything here runs on the main thread.
@@ -84,7 +88,11 @@ class Renderer {
     int height = 0;
     bool opaque = false;  // R5G6B5: every texel has alpha 255
     bool blending = true;  // the blend mode SDL holds for it now
+    SDL_Texture* wide = nullptr;  // the 32-bit twin on the software renderer
   };
+  // Whether the software renderer may copy this quad from the 32-bit twin.
+  bool CopiesWide(const Texture& texture, const GfxQuad& quad) const;
+  SDL_Texture* MakeWide(const void* pixels, int width, int height) const;
   const Texture* Find(TextureHandle texture) const;
   void FreeAll();
 
@@ -92,9 +100,11 @@ class Renderer {
   std::unordered_map<TextureHandle, Texture> textures_;
   bool plain_ = false;
   bool copyOpaque_ = false;
+  bool copyWide_ = false;  // the software renderer: copy from 32-bit twins
   // The submission being gathered: quads of one texture in one blend state.
   mutable Texture* batchTexture_ = nullptr;
   mutable bool batchBlending_ = true;
+  mutable bool batchWide_ = false;
   mutable std::vector<SDL_Vertex> batchVertices_;
   mutable std::vector<int> batchIndices_;
   mutable long submissions_ = 0;

@@ -1,9 +1,12 @@
 // The level scene's objects, fixed layout and life cycle.
 #include "game/level/CSceneGame.h"
 
+#include <vector>
+
 #include "engine/GameEngine.h"
 #include "framework/Font.h"
 #include "framework/SceneId.h"
+#include "framework/Texture.h"
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
@@ -94,6 +97,41 @@ void LoadTextures(CSceneGame& s) {
     for (int mood = 0; mood < 5; ++mood)
       Load(s.clientLooks[kind * 5 + mood].texture,
            FormatWString(u"/Game/Humans/%s_%s", KindWords[kind], MoodWords[mood]));
+}
+
+// Every picture a level may show, but for the other bands' backgrounds and
+// the tutorial tips (one at a time), and the fonts' pages: a client's mood,
+// an order, a coin or a character first seen mid-level would otherwise be
+// decoded in that frame.
+void PrepareLevelPictures(CSceneGame& s, int band) {
+  std::vector<CLTexture*> all;
+  auto add = [&all](CLTexture* textures, int count) {
+    for (int i = 0; i < count; ++i) all.push_back(&textures[i]);
+  };
+  add(s.sushiTextures, RecipeCount);
+  add(&s.backgroundTextures[band - 1], 1);
+  for (CLTexture* one : {&s.workplaceTexture, &s.blueDragonTexture, &s.redDragonTexture, &s.cursorHandTexture,
+                         &s.plateTexture, &s.dimTexture, &s.questionBoxTexture, &s.questionSignTexture,
+                         &s.popupBackTexture, &s.arrowTexture})
+    all.push_back(one);
+  add(s.pauseTextures, 3);
+  add(s.bookTextures, 3);
+  add(s.coinTextures, 3);
+  add(s.medalTextures, 3);
+  add(s.countBadgeTextures, 4);
+  add(s.thinkTextures, 4);
+  for (IngredientSlot& slot : s.ingredientSlots) {
+    all.push_back(&slot.bowlTexture);
+    all.push_back(&slot.itemTexture);
+  }
+  for (SpiceSlot& slot : s.spiceSlots) {
+    all.push_back(&slot.boardTexture);
+    all.push_back(&slot.doseTexture);
+  }
+  for (InstrumentSlot& slot : s.instrumentSlots) all.push_back(&slot.texture);
+  for (ClientLook& look : s.clientLooks) all.push_back(&look.texture);
+  PrepareTextures(all);
+  for (CLFont* font : {&StyloFont, &GabriolaFont, &GabriolaHlFont}) font->LoadPages();
 }
 
 void SetupPictureButton(CLCButton& button, CLTexture* textures) {
@@ -260,6 +298,7 @@ void CSceneGame::Begin() {
 
   CookBookPage = 0;
   ComputeAvailableItems();
+  PrepareLevelPictures(*this, band);
   CLScene::Begin();
   for (std::uint32_t i = 0; i < 4; ++i) clients[i].BindToPlace(i);
   for (IngredientSlot& slot : ingredientSlots) slot.flyingImage.Hide();

@@ -296,3 +296,29 @@ TEST_F(FontTest, PagesLoadAgainAfterUnload) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontTest, LoadPagesMakesEveryPageThereAheadAndLeavesAMissingOneToItsFirstUse) {
+  // Pages 0 and 2 are in the pack, page 1 is not (yet).
+  SetupFont({Glyphs[0], {'B', 1, 24, 0, 30, 16}, {'W', 2, 0, 16, 16, 16}},
+            {{"/F/00", 1, Page()}, {"/F/02", 1, Page()}});
+  font.LoadPages();
+  const TextureHandle page0 = font.PageTexture(0), page2 = font.PageTexture(2);
+  EXPECT_NE(page0, 0u);
+  EXPECT_NE(page2, 0u);
+  EXPECT_EQ(font.PageTexture(1), 0u);
+  EXPECT_TRUE(env.LogLines("Can't load page").empty()) << "a missing page warns at its use only";
+  font.LoadPages();
+  EXPECT_EQ(font.PageTexture(0), page0) << "made pages are kept";
+
+  // Drawing uses the pages made ahead, and the missing one warns as before.
+  Draw(u"AWB", 1.0f, 100, 50);
+  EXPECT_EQ(font.PageTexture(0), page0);
+  EXPECT_EQ(font.PageTexture(2), page2);
+  ExpectPixels({{110, 55, Red}, {125, 55, White}});
+  EXPECT_EQ(env.LogLines("CLFont::DrawString:: Can't load page 1 texture of font /F").size(), 1u);
+  EXPECT_EQ(font.RepeatedWarnings(), 0);
+}
+
+}  // namespace

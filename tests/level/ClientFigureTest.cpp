@@ -207,3 +207,37 @@ TEST_F(Figures, CoinsPileBySizeOfTheMoney) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every look of every kind, orders of every recipe with count badges, and a
+// held sushi, first shown mid-level: none is decoded in its frame, and no
+// font page is made then either (the opening made them).
+TEST_F(LevelFixture, PicturesFirstShownMidLevelWereDecodedAtTheOpening) {
+  StartLevel(2);
+  const long decodes = CLTexture::DecodeCount();
+  std::vector<TextureHandle> pages;
+  for (CLFont* font : {&StyloFont, &GabriolaFont, &GabriolaHlFont})
+    for (std::uint32_t p = 0; p < font->PageSlots(); ++p) pages.push_back(font->PageTexture(p));
+  for (TextureHandle page : pages) EXPECT_NE(page, 0u) << "a font page was left to its first draw";
+  int recipe = 0;
+  for (int kind = 0; kind < ClientKindCount; ++kind)
+    for (int pass = 0; pass < 2; ++pass) {  // moods 0 to 3, then 4, 0, 1, 2
+      Clients.clear();
+      for (int seat = 0; seat < 4; ++seat) {
+        const int mood = (4 * pass + seat) % 5, first = recipe++ % 30, second = recipe++ % 30;
+        Clients.push_back(MakeClient(static_cast<ClientKind>(kind), ClientState::Waiting, seat,
+                                     mood * 2000 + 1000, {{first, 2 + seat % 3}, {second, 1}}));
+      }
+      HeldRecipe = recipe % 30;
+      HeldCount = 1;
+      Frames(1);
+    }
+  EXPECT_EQ(CLTexture::DecodeCount(), decodes) << "a picture was decoded mid-level";
+  std::vector<TextureHandle> after;
+  for (CLFont* font : {&StyloFont, &GabriolaFont, &GabriolaHlFont})
+    for (std::uint32_t p = 0; p < font->PageSlots(); ++p) after.push_back(font->PageTexture(p));
+  EXPECT_EQ(after, pages);
+}
+
+}  // namespace

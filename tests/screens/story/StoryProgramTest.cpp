@@ -1,7 +1,6 @@
 // The program from its start with the sample content: logo, title,
 // loading, the opening epigraph and the opening dialog, each cut short by
-// the player, up to the request for the profile selection (not built yet,
-// so the program ends there in order).
+// the player, up to the profile selection, where the window is closed.
 #include <gtest/gtest.h>
 
 #include "framework/SceneId.h"
@@ -9,12 +8,17 @@
 #include "game/screens/story/CSceneDialog.h"
 #include "game/screens/story/CSceneEpigraph.h"
 #include "screens/ProgramSupport.h"
+#include "support/RecordingEngine.h"
 
 using namespace program_test;
 
 namespace {
 
 TEST_F(ProgramRun, RunsThroughTheOpeningStoryToTheProfiles) {
+  // Voices end only when the test says so, however slowly the frames come.
+  engine->Release();
+  engine = RecordingEngine::Install();
+  ASSERT_NE(engine, nullptr);
   // In a window, no profile.
   const std::string options("\x01\x00\x09\x0a\x00\x00\x00\x00", 8);
   WriteOptions(options);
