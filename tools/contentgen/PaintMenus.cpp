@@ -200,7 +200,9 @@ ZEM_PAINTER(profile_book) {
   // The name field: a writing line in a light box.
   c.RoundRect(466, 484, 508, 48, 10, Flat(ParseColor("#fffdf6"), 2.5f, 0.7f));
   c.Stroke({480, 524, 960, 524}, 2, WithAlpha(ParseColor("#8a6a48"), 0.7f));
-  Plate(c, 770, 710, 250, 46);
+  // Past the right edge: the caption is right-aligned at x 1020 and would
+  // run over a plate's rounded end.
+  Plate(c, 760, 710, 300, 46);
 }
 
 ZEM_PAINTER(credits_back) {

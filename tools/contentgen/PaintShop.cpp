@@ -174,7 +174,8 @@ ZEM_PAINTER(mark) {
 
 ZEM_PAINTER(shop_back) {
   Wall(c, ParseColor("#fbeccb"), ParseColor("#efd29c"), 768);
-  Card(c, 8, 2, 660, 56, 14, ParseColor("#fff5e1"));
+  // Under the heading, which is centred on the screen.
+  Card(c, 322, 2, 380, 56, 14, ParseColor("#fff5e1"));
   Card(c, 840, 2, 180, 46, 14, ParseColor("#fff5e1"));
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 3; ++col) {
@@ -182,7 +183,8 @@ ZEM_PAINTER(shop_back) {
       WoodFrame(c, x - 10, y - 8, 320, 136, 8, ParseColor("#e7caa0"));
     }
   }
-  Plate(c, 800, 706, 220, 56);
+  // Past the right edge, as the profile page's: the caption ends at x 1020.
+  Plate(c, 790, 706, 270, 56);
 }
 
 // An unrolled paper scroll, upright (shop) or lying (pause).
