@@ -39,6 +39,10 @@ void CSceneGame::CheckLevelEnd() {
   StopMusic();
   DropLevelTip(tutorialTip);
   PlayEffect(won ? SoundLevelComplete : SoundLevelDefeat);
+  // The win goes into the record now, not only when the level ends: a window
+  // closed over the win card would otherwise save its coins and medal but
+  // leave the level unwon. Ending the level later records nothing twice.
+  if (won) FinishLevel();
   CLEngine::RunSubScene(Id(won ? SceneId::Win : SceneId::Loose));
   state = won ? GameSceneState::Won : GameSceneState::Lost;
 }

@@ -111,6 +111,27 @@ TEST_F(LevelEnd, BalanceThresholdsEndTheLevelWithItsSoundAndCard) {
   }
 }
 
+// A window closed over the win card must not lose the level: the win is in
+// the record from the winning step on, and ending the level later changes
+// nothing more.
+TEST_F(LevelEnd, AWinIsRecordedAtOnceAndOnlyOnce) {
+  struct Row {
+    int balance;
+    std::uint32_t completed;
+  };
+  for (const Row& row : {Row{5, 4}, Row{9901, 5}}) {
+    SCOPED_TRACE(row.balance);
+    ProgressRecord record = QuietRecord();
+    record.levelsCompleted = 4;
+    StartLevel(5, record);
+    Frames(2);
+    StepWithBalance(row.balance);
+    EXPECT_EQ(GetCurrentRecord().levelsCompleted, row.completed);
+    Scene().End();
+    EXPECT_EQ(GetCurrentRecord().levelsCompleted, row.completed);
+  }
+}
+
 TEST_F(LevelEnd, TimeUpIsLostInTheSameStepAfterTheClockShowsIt) {
   StartLevel(2);
   Frames(1);

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CLEngine.h"
-#include "framework/SceneId.h"
+#include "framework/loop/CLEngine.h"
+#include "framework/loop/SceneId.h"
 #include "game/level/CSceneGame.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
