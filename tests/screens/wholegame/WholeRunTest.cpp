@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseAt{"the menu", {Id(SceneId::Menu), 0}, 1, true, 0},
                       CloseAt{"the journal", {Id(SceneId::Journal), 0}, 1, true, 0},
                       CloseAt{"level 1", {Level, 0}, 1, true, 0},
-                      // The level counts as won once its card is closed.
-                      CloseAt{"the win card", {Level, Id(SceneId::Win)}, 1, true, 0},
+                      // The level is won from the step that shows its card.
+                      CloseAt{"the win card", {Level, Id(SceneId::Win)}, 1, true, 1},
                       CloseAt{"the shop", {Id(SceneId::LevelUps), 0}, 1, true, 1},
                       CloseAt{"the loss card", {Level, Id(SceneId::Loose)}, 1, true, 1},
                       CloseAt{"the cookbook", {Level, Id(SceneId::CookBook)}, 1, true, 1},
