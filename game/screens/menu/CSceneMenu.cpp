@@ -8,7 +8,7 @@
 #include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
 #include "game/screens/menu/MenuText.h"
-#include "game/screens/menu/SoftwareCursor.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/story/CSceneAuthors.h"
 
 CSceneMenu MenuScene;
@@ -159,7 +159,7 @@ void CSceneMenu::Begin() {
     image->SetPosition(0, 0);
   }
   cursor_.SetTexture(&cursorTexture_);
-  cursor_.SetPosition(MouseX, MouseY);
+  FollowPointer(cursor_);
   for (CCMenuPageFrame* frame : {&mainFrame_, &optionsFrame_, &wayFrame_, &levelFrame_})
     frame->SetRect(0, 0, 1024, 768);
 
@@ -217,7 +217,7 @@ void CSceneMenu::StartMusicOnce() {
 }
 
 void CSceneMenu::Update() {
-  cursor_.SetPosition(MouseX, MouseY);
+  FollowPointer(cursor_);
   for (MenuPage page : {MenuPage::Main, MenuPage::Options, MenuPage::Way, MenuPage::Level})
     if (page != page_) FadeOut(*FrameOf(page));
 

@@ -4,7 +4,7 @@
 #include "game/rules/PlayerData.h"
 #include "game/screens/menu/CSceneMenu.h"
 #include "game/screens/menu/MenuText.h"
-#include "game/screens/menu/SoftwareCursor.h"
+#include "game/screens/SoftwareCursor.h"
 
 namespace {
 // The size test under which the engine refuses to leave full screen.

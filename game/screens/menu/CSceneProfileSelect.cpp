@@ -8,7 +8,7 @@
 #include "game/rules/PlayerData.h"
 #include "game/rules/SaveFiles.h"
 #include "game/screens/menu/MenuText.h"
-#include "game/screens/menu/SoftwareCursor.h"
+#include "game/screens/SoftwareCursor.h"
 
 CSceneProfileSelect ProfileSelectScene;
 CSceneProfileSelect* ProfileSelectSceneInstance = nullptr;
@@ -138,7 +138,7 @@ void CSceneProfileSelect::Update() {
     if (canBegin) begin_.Enable();
     else begin_.Disable();
     begin_.SetVisible(canBegin);
-    cursor_.SetPosition(MouseX, MouseY);
+    FollowPointer(cursor_);
     ++caretCounter_;
     if (caretCounter_ == CaretSteps) {
       RefreshNameField();

@@ -4,7 +4,7 @@
 #include "framework/media/Font.h"
 #include "framework/loop/SceneId.h"
 #include "framework/resources/XMLConfig.h"
-#include "game/screens/menu/SoftwareCursor.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/shop/PowerupCosts.h"
 
 CSceneLevelUps LevelUpsScene;
@@ -109,7 +109,7 @@ void CSceneLevelUps::RefreshPowerupIcon(int id) {
 }
 
 void CSceneLevelUps::Update() {
-  cursor_.SetPosition(MouseX, MouseY);
+  FollowPointer(cursor_);
   // The flags go into the record copy, which reaches the way's record at End.
   if (!tip_.IsTipVisible()) {
     if (selected_ < 0) {

@@ -7,6 +7,7 @@
 #include "game/level/LevelHandOver.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/LevelTick.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/subscenes/SubSceneInput.h"
 
 CSceneCookBook CookBookScene;
@@ -101,7 +102,8 @@ void CSceneCookBook::Begin() {
   nextButton_.SetPosition(345, 629);
   previousButton_.SetTexture(&previousTexture_, true);
   previousButton_.SetPosition(290, 629);
-  BeginSoftwareCursor(cursorImage_, cursorTexture_);
+  cursorImage_.SetTexture(&cursorTexture_);
+  ApplySoftwareCursorOption(cursorImage_);
   ShowPage();
 }
 
@@ -141,7 +143,7 @@ void CSceneCookBook::OnEvent(CLEvent event) {
   // The wheel towards the player leafs back, away from the player on.
   if (event.type == MouseWheel && event.data.mouse.wheel < 0) previousButton_.Click();
   else if (event.type == MouseWheel && event.data.mouse.wheel > 0) nextButton_.Click();
-  SoftwareCursorEvent(cursorImage_, event);
+  FollowPointerCrossing(cursorImage_, event.type);
   CLScene::OnEvent(event);
 }
 

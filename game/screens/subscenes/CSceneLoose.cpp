@@ -4,6 +4,7 @@
 #include "framework/loop/SceneId.h"
 #include "framework/resources/XMLConfig.h"
 #include "game/rules/PlayerData.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/subscenes/SubSceneInput.h"
 #include "game/screens/subscenes/SubSceneLayout.h"
 
@@ -37,7 +38,8 @@ void CSceneLoose::Begin() {
   PlaceButtonEndingAt(menuButton_, 680, 480);
   coinsShown_ = GetCurrentRecord().coins;
   request_ = 0;
-  BeginSoftwareCursor(cursorImage_, cursorTexture_);
+  cursorImage_.SetTexture(&cursorTexture_);
+  ApplySoftwareCursorOption(cursorImage_);
 }
 
 void CSceneLoose::Update() {
@@ -49,7 +51,7 @@ void CSceneLoose::Update() {
 
 void CSceneLoose::OnEvent(CLEvent event) {
   if (IsCloseRequest(event)) request_ = SceneIdClose;
-  SoftwareCursorEvent(cursorImage_, event);
+  FollowPointerCrossing(cursorImage_, event.type);
   CLScene::OnEvent(event);
 }
 

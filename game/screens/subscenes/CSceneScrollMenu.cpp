@@ -3,6 +3,7 @@
 #include "framework/media/Font.h"
 #include "framework/loop/SceneId.h"
 #include "framework/resources/XMLConfig.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/subscenes/SubSceneInput.h"
 
 namespace {
@@ -42,7 +43,8 @@ void CSceneScrollMenu::Begin() {
     const RectF& r = ButtonRects[i];
     buttons_[i].SetRect(r.x, r.y, r.width, r.height);
   }
-  BeginSoftwareCursor(cursorImage_, cursorTexture_);
+  cursorImage_.SetTexture(&cursorTexture_);
+  ApplySoftwareCursorOption(cursorImage_);
 }
 
 void CSceneScrollMenu::Update() {
@@ -52,7 +54,7 @@ void CSceneScrollMenu::Update() {
 
 void CSceneScrollMenu::OnEvent(CLEvent event) {
   if (IsCloseRequest(event)) request_ = SceneIdClose;
-  SoftwareCursorEvent(cursorImage_, event);
+  FollowPointerCrossing(cursorImage_, event.type);
   CLScene::OnEvent(event);
 }
 

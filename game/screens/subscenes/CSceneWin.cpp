@@ -9,6 +9,7 @@
 #include "framework/resources/XMLConfig.h"
 #include "game/rules/LevelState.h"
 #include "game/rules/PlayerData.h"
+#include "game/screens/SoftwareCursor.h"
 #include "game/screens/subscenes/SubSceneInput.h"
 #include "game/screens/subscenes/SubSceneLayout.h"
 
@@ -81,7 +82,8 @@ void CSceneWin::Begin() {
   coinsShown_ = record.coins;
   request_ = 0;
   if (CurrentLevel == 1) tip_.ShowTip(FirstLevelTip);
-  BeginSoftwareCursor(cursorImage_, cursorTexture_);
+  cursorImage_.SetTexture(&cursorTexture_);
+  ApplySoftwareCursorOption(cursorImage_);
 }
 
 void CSceneWin::End() {
@@ -128,7 +130,7 @@ void CSceneWin::CountStep() {
 
 void CSceneWin::OnEvent(CLEvent event) {
   if (IsCloseRequest(event)) request_ = SceneIdClose;
-  SoftwareCursorEvent(cursorImage_, event);
+  FollowPointerCrossing(cursorImage_, event.type);
   CLScene::OnEvent(event);
 }
 

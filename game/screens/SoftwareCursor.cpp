@@ -1,4 +1,4 @@
-#include "game/screens/menu/SoftwareCursor.h"
+#include "game/screens/SoftwareCursor.h"
 
 #include "framework/widgets/CLCImage.h"
 #include "framework/loop/CLEngine.h"
@@ -11,6 +11,8 @@ void ShowSoftwareCursor(CLCImage& cursor, bool show) {
 }
 
 void ApplySoftwareCursorOption(CLCImage& cursor) { ShowSoftwareCursor(cursor, CustomCursorOption); }
+
+void FollowPointer(CLCImage& cursor) { cursor.SetPosition(MouseX, MouseY); }
 
 void FollowPointerCrossing(CLCImage& cursor, int eventType) {
   if (!CustomCursorOption) return;
