@@ -3,10 +3,10 @@
 # Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libtinyxml-dev zlib1g-dev
+run_packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libx11-dev libtinyxml-dev zlib1g-dev
   libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra xdg-utils espeak-ng)
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
-  libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils)
+  libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils openbox)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -151,7 +151,7 @@ bool EngineBase::RunFrame() {
   audio_.Update(delta_);
   ApplyMousePosition();
   if (active_ && frameFunc_ && frameFunc_()) quit_ = true;
-  if (!quit_ && renderFunc_) renderFunc_();
+  if (!quit_ && renderFunc_ && CanDraw()) renderFunc_();
   wheel_ = 0;
   if (!chars_.empty()) chars_.pop_front();
   if (active_) SettleKeys();

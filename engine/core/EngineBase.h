@@ -137,6 +137,8 @@ class EngineBase : public GameEngine {
   // Another copy asked for this window.
   virtual void OnRaiseRequest() {}
   virtual void ApplyMousePosition() {}
+  // False while a frame must not be drawn (the render callback is skipped).
+  virtual bool CanDraw() { return true; }
 
   Renderer renderer_;
   Audio audio_;

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,23 @@ int MouseKey(Uint8 button) {
 }
 
 std::u16string SdlError() { return EngineUtf16(SDL_GetError()); }
+
+// With no display answering SDL falls back to drivers that show nothing:
+// the game would run unseen and hold its lock. Only the player's own
+// SDL_VIDEODRIVER may choose one.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (driver && SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+bool DriverChosenByPlayer() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && *asked;
+}
+std::u16string EnvironmentText(const char* name) {
+  const char* value = std::getenv(name);
+  return EngineUtf16(value ? value : "");
+}
 
 // A closed terminal (SIGHUP) ends the game as SIGTERM does: the next pump
 // asks to close, so the shutdown saves. A hangup ignored from outside
@@ -70,6 +88,7 @@ SdlEngine::~SdlEngine() {
 
 bool SdlEngine::VideoUp() {
   if (videoUp_) return true;
+  if (noDisplay_) return false;
   // The window class names the window for the desktop (WM_CLASS / app id).
   const std::string appName = EngineUtf8(windowClass_);
   SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
@@ -80,8 +99,22 @@ bool SdlEngine::VideoUp() {
   // that quit event (SIGHUP through CatchHangup), so a logout ends the game
   // the orderly way, saves included.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL's software renderer shows its picture through the X server's own
+  // image copy, not through a hidden GL context: GL sizes its buffers by
+  // the window's size on the server at any moment, so a resize from outside
+  // that lands while a frame is shown would have it draw at that size.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     EngineLog(u"Can't start SDL video: %s", SdlError().c_str());
+    return false;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !DriverChosenByPlayer()) {
+    EngineLog(u"Can't start SDL video: no display answers (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\"), "
+              u"only SDL's %s driver, which shows no window",
+              EnvironmentText("DISPLAY").c_str(), EnvironmentText("WAYLAND_DISPLAY").c_str(),
+              EngineUtf16(driver).c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    noDisplay_ = true;
     return false;
   }
   videoUp_ = true;
@@ -115,6 +148,8 @@ bool SdlEngine::System_Initiate() {
   // frame. Without GL, a plain window and the software renderer.
   const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = nullptr;
+  // Set before the window exists (setting it may drop the events waiting).
+  SDL_SetEventFilter(HoldOversize, this);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                              height_, flags | SDL_WINDOW_OPENGL);
   if (window_) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -124,6 +159,7 @@ bool SdlEngine::System_Initiate() {
                                width_, height_, flags);
     if (!window_) {
       EngineLog(u"Can't create window: %s", SdlError().c_str());
+      SDL_SetEventFilter(nullptr, nullptr);
       return false;
     }
     renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -132,12 +168,15 @@ bool SdlEngine::System_Initiate() {
     EngineLog(u"Can't create renderer: %s", SdlError().c_str());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    SDL_SetEventFilter(nullptr, nullptr);
     return false;
   }
   SDL_RenderSetLogicalSize(renderer, width_, height_);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   renderer_.Attach(renderer);
+  if (!windowed_) FollowRealSize(true);
+  KeepDrawable();
   audio_.Open(false);
   SDL_StartTextInput();
   lastFrame_ = SDL_GetPerformanceCounter();
@@ -152,6 +191,7 @@ bool SdlEngine::System_Initiate() {
 void SdlEngine::System_Shutdown() {
   if (!initiated_) return;
   if (GuardedEngine == this) GuardedEngine = nullptr;
+  SDL_SetEventFilter(nullptr, nullptr);
   audio_.Close();
   SDL_StopTextInput();
   SDL_Renderer* renderer = renderer_.Sdl();
@@ -175,6 +215,7 @@ bool SdlEngine::PumpEvents() {
         if (event.window.windowID != SDL_GetWindowID(window_)) break;
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: OnSizeChanged(); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetActive(true);
             ApplyCursor();
@@ -266,7 +307,79 @@ void SdlEngine::OnWindowedChanged() {
   if (windowed_) {
     SDL_SetWindowSize(window_, width_, height_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    FollowRealSize(true);
   }
+}
+
+// SDL lays a full-screen window out for the whole desktop whether or not
+// the desktop gave it (no window manager, or one that ignores the request).
+// Then SDL's full screen is left and SDL told the size the window has, so
+// the picture is letterboxed into it and the pointer maps to it; the
+// engine's own mode stays full screen, as asked.
+void SdlEngine::FollowRealSize(bool fullScreenAsked) {
+  const WindowSize real = RealWindowSize(window_);
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) && !(SdlWindowSize(window_) == real)) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, real.w, real.h);
+  }
+  if (fullScreenAsked && !CoversItsDisplay(window_, real))
+    EngineLog(u"Full screen was not granted by the desktop: drawing into the %dx%d window", real.w, real.h);
+}
+
+void SdlEngine::OnSizeChanged() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) FollowRealSize(false);
+  KeepDrawable();
+}
+
+// A window larger than the renderer can hold crashes the driver, and
+// nothing enforces a size hint without a window manager. Size events above
+// the limit never reach the renderers (they would make their buffers at
+// that size at once, SDL's software renderer while the events are read);
+// the window is set back before the next frame instead, and no frame is
+// drawn while it stays larger.
+int SdlEngine::HoldOversize(void* engine, SDL_Event* event) {
+  auto* self = static_cast<SdlEngine*>(engine);
+  if (event->type != SDL_WINDOWEVENT || !self->window_ || self->limit_.w <= 0 ||
+      event->window.windowID != SDL_GetWindowID(self->window_))
+    return 1;
+  if (event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED &&
+      event->window.event != SDL_WINDOWEVENT_RESIZED)
+    return 1;
+  if (event->window.data1 <= self->limit_.w && event->window.data2 <= self->limit_.h) return 1;
+  self->oversizeHeld_ = true;
+  return 0;
+}
+
+void SdlEngine::KeepDrawable() {
+  oversizeHeld_ = false;
+  limit_ = DrawableLimit(renderer_.Sdl());
+  auto larger = [&](WindowSize a, WindowSize b) { return WindowSize{std::max(a.w, b.w), std::max(a.h, b.h)}; };
+  WindowSize size = larger(RealWindowSize(window_), SdlWindowSize(window_));
+  oversized_ = size.w > limit_.w || size.h > limit_.h;
+  if (oversized_) {
+    EngineLog(u"Window size %dx%d is larger than can be drawn (%dx%d): set back", size.w, size.h,
+              limit_.w, limit_.h);
+    SDL_SetWindowSize(window_, std::min(size.w, limit_.w), std::min(size.h, limit_.h));
+    size = larger(RealWindowSize(window_), SdlWindowSize(window_));
+    oversized_ = size.w > limit_.w || size.h > limit_.h;
+  }
+  checkedSize_ = SdlWindowSize(window_);
+}
+
+// Events read now, just before the frame is drawn and again before it is
+// shown: the frame waited since the last reading, and drawing takes time.
+bool SdlEngine::CanDraw() {
+  if (!window_) return true;
+  SDL_PumpEvents();
+  if (oversizeHeld_ || !(SdlWindowSize(window_) == checkedSize_)) KeepDrawable();
+  return !oversized_;
+}
+
+void SdlEngine::Gfx_EndScene() {
+  renderer_.Flush();
+  if (SDL_Renderer* renderer = renderer_.Sdl()) SDL_RenderFlush(renderer);
+  if (CanDraw()) EngineBase::Gfx_EndScene();
 }
 
 void SdlEngine::OnFrameRateChanged() {

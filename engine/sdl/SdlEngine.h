@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "engine/core/EngineBase.h"
+#include "engine/sdl/WindowFit.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 class SdlEngine : public EngineBase {
  public:
@@ -19,6 +21,7 @@ class SdlEngine : public EngineBase {
   bool System_Initiate() override;
   void System_Shutdown() override;
   int System_GetMetric(EngineMetric metric) override;
+  void Gfx_EndScene() override;
 
  protected:
   ~SdlEngine() override;
@@ -30,12 +33,23 @@ class SdlEngine : public EngineBase {
   void OnHideMouseChanged() override;
   void OnRaiseRequest() override;
   void ApplyMousePosition() override;
+  bool CanDraw() override;
 
  private:
   bool VideoUp();
   void ApplyCursor();
+  // Drawing and the pointer follow the size the window really has.
+  void FollowRealSize(bool fullScreenAsked);
+  void OnSizeChanged();
+  void KeepDrawable();
+  static int HoldOversize(void* engine, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;
   bool videoUp_ = false;
+  bool noDisplay_ = false;  // SDL found only drivers that show nothing
+  bool oversized_ = false;  // larger than can be drawn: no frame is drawn
+  bool oversizeHeld_ = false;  // a size event above the limit was held back
+  WindowSize limit_;
+  WindowSize checkedSize_;  // SDL's size when KeepDrawable last looked
   std::uint64_t lastFrame_ = 0;
 };
