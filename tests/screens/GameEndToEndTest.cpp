@@ -53,17 +53,19 @@ class Screenshot {
 // folders in scratch space.
 class Game {
  public:
-  // Standard error goes to `errors` when given, else nowhere.
-  explicit Game(const ScratchUserFolders& users, const std::string& errors = "") {
+  // Standard error goes to `errors` when given, else nowhere. `display`
+  // false starts it with no display at all; `extra` adds to its variables.
+  explicit Game(const ScratchUserFolders& users, const std::string& errors = "", bool display = true,
+                const std::vector<std::string>& extra = {}) {
     const std::string data = users.data.str(), runtime = users.runtime.str(), home = home_.str();
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home, "XDG_DATA_HOME=" + data,
-                                    "XDG_RUNTIME_DIR=" + runtime, "PATH=" + path,
-                                    "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> env = {"HOME=" + home, "XDG_DATA_HOME=" + data, "XDG_RUNTIME_DIR=" + runtime,
+                                    "PATH=" + path, "SDL_AUDIODRIVER=dummy"};
+    if (display) env.push_back(std::string("DISPLAY=") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
+    env.insert(env.end(), extra.begin(), extra.end());
     // The virtual display may want its authority file; sanitizer builds
     // want their settings.
-    for (const char* name : {"XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* name : {"XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "SDL_RENDER_DRIVER"})
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -269,6 +271,45 @@ TEST_F(GameEndToEnd, ALostDisplayIsLoggedSavesAndEndsWithoutAnAbort) {
   const std::string said = ReadFileBytes(errors);
   for (const char* report : {"terminate called", "Sanitizer", "runtime error"})
     EXPECT_EQ(said.find(report), std::string::npos) << said;
+}
+
+// With no display the game must not run unseen on SDL's off-screen driver
+// (holding the lock, so a later start would call itself a second copy): it
+// says why and ends at once with exit code 1, saving nothing. Only the
+// player's own SDL_VIDEODRIVER brings the off-screen driver in.
+TEST(GameWithoutDisplay, EndsAtOnceWithItsReasonAndOnlyAnAskedDriverRunsUnseen) {
+  ScratchUserFolders users;
+  fs::create_directories(OptionsFile(users).parent_path());
+  const std::string options("\x01\x01\x04\x05\x00\x00\x00\x00", 8);
+  WriteFileBytes(OptionsFile(users), options);
+  // Twice: the second start finds the lock free again.
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    Game game(users, "", /*display=*/false);
+    EXPECT_EQ(game.WaitForExit(std::chrono::seconds(20)), 1) << RunLog(users);
+  }
+  const std::vector<std::string> logs = RunLogs(users);
+  EXPECT_FALSE(logs.empty());
+  for (const std::string& log : logs) {
+    const std::string line = "HGE      Can't start SDL video: no display answers";
+    const std::size_t reason = log.find(line);
+    ASSERT_NE(reason, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, reason + 1), std::string::npos) << log;  // once
+    EXPECT_LT(reason, log.find("ERROR    CLEngine::Initialize: HGE init error!")) << log;
+    EXPECT_EQ(log.find("Game already started"), std::string::npos) << log;
+  }
+  EXPECT_EQ(ReadFileBytes(OptionsFile(users)), options);
+  EXPECT_FALSE(fs::exists(OptionsFile(users).parent_path() / "Profile01.ls"));
+
+  ScratchUserFolders asked;
+  Game unseen(asked, "", /*display=*/false, {"SDL_VIDEODRIVER=offscreen"});
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < end && unseen.Running() &&
+         RunLog(asked).find("CLEngine::Initialize: Window Created") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(unseen.Running()) << RunLog(asked);
+  unseen.Signal(SIGTERM);
+  EXPECT_EQ(unseen.WaitForExit(std::chrono::seconds(20)), 0) << RunLog(asked);
 }
 
 }  // namespace

@@ -45,10 +45,11 @@ class ScopedCurrentFolder {
   fs::path old_;
 };
 
-// The run's log as UTF-8, read from its folder (one log file per run in a
-// fresh data folder), also when another process wrote it.
-inline std::string RunLog(const ScratchUserFolders& users) {
+// Every log of the data folder as UTF-8 (one log file per run), also when
+// another process wrote them.
+inline std::vector<std::string> RunLogs(const ScratchUserFolders& users) {
   const fs::path logs = users.data.path() / "Lorvane Games" / "Zemriku" / "Logs";
+  std::vector<std::string> texts;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(logs, ec)) {
     const std::string bytes = ReadFileBytes(entry.path());
@@ -56,9 +57,15 @@ inline std::string RunLog(const ScratchUserFolders& users) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
       units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return WStringToUtf8(units);
+    texts.push_back(WStringToUtf8(units));
   }
-  return "";
+  return texts;
+}
+
+// The run's log, in a fresh data folder.
+inline std::string RunLog(const ScratchUserFolders& users) {
+  const std::vector<std::string> texts = RunLogs(users);
+  return texts.empty() ? "" : texts.front();
 }
 
 class ProgramRun : public ::testing::Test {
