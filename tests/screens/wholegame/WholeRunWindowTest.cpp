@@ -19,84 +19,13 @@
 #include "screens/ProgramSupport.h"
 #include "screens/wholegame/WholeRun.h"
 #include "screens/wholegame/WholeRunShots.h"
+#include "screens/wholegame/WindowHands.h"
 #include "support/Desktop.h"
 
 using namespace program_test;
 using namespace whole_run;
 
 namespace {
-
-class HookedSdlEngine : public SdlEngine {
- public:
-  std::function<void()> beforeFrame;
-
- protected:
-  bool PumpEvents() override {
-    if (beforeFrame) beforeFrame();
-    return SdlEngine::PumpEvents();
-  }
-  double WaitForFrame() override { return 1.0 / 60.0; }
-};
-
-std::string XdoKeyName(int code) {
-  switch (code) {
-    case 8: return "BackSpace";
-    case 13: return "Return";
-    case 27: return "Escape";
-    case 32: return "space";
-    default: return std::to_string(code);
-  }
-}
-
-// Delivers the driver's steps by xdotool, each once the game has taken the
-// one before (the pointer where it was sent, the button as it was set).
-class WindowHands {
- public:
-  explicit WindowHands(RunDriver& driver) : driver_(driver) {}
-
-  void BeforeFrame() {
-    if (window.empty()) {
-      window = FindWindowByClass("Zemriku");
-      if (window.empty()) return;
-      Xdo("windowfocus --sync " + window);
-    }
-    driver_.BeforeFrame();
-    // While the player only waits in a level, every eighth frame is drawn:
-    // the level's long waits then go at the pace of its steps.
-    const bool idle = CurrentSceneId == 4 && CurrentSubSceneId == 0 && driver_.pending.empty() &&
-                      waiting_ == 0 && !driver_.ShotNear();
-    Hge->System_SetStateFunc(EngineFuncState::Render, !idle || ++frame_ % 8 == 0 ? CLEngine::RenderFunc : nullptr);
-    if (waiting_ > 0 && !Taken() && --waiting_ > 0) return;
-    waiting_ = 0;
-    if (driver_.pending.empty()) return;
-    step_ = driver_.pending.front();
-    driver_.pending.erase(driver_.pending.begin());
-    switch (step_.kind) {
-      case InputStep::KeyDown: Xdo("keydown " + XdoKeyName(step_.code)); break;
-      case InputStep::KeyUp: Xdo("keyup " + XdoKeyName(step_.code)); break;
-      default: Xdo(scripted_player::XdoArguments(step_, window)); break;
-    }
-    if (step_.kind == InputStep::Text) driver_.busyFrames = 10;
-    waiting_ = 60;
-  }
-
-  std::string window;
-
- private:
-  bool Taken() const {
-    switch (step_.kind) {
-      case InputStep::Move: return std::fabs(MouseX - step_.x) < 1.5f && std::fabs(MouseY - step_.y) < 1.5f;
-      case InputStep::Down: return MouseButtons[step_.code == 2 ? 1 : 0] != 0;
-      case InputStep::Up: return MouseButtons[step_.code == 2 ? 1 : 0] == 0;
-      default: return waiting_ < 55;  // keys and text: a few frames
-    }
-  }
-
-  RunDriver& driver_;
-  InputStep step_;
-  int waiting_ = 0;
-  int frame_ = 0;
-};
 
 class WholeRunWindow : public ::testing::Test {
  protected:
@@ -116,27 +45,10 @@ class WholeRunWindow : public ::testing::Test {
 
   // `close` is how the driver's stop is carried out (Alt+F4 by default).
   int Run(RunDriver& driver, std::function<void()> close = {}) {
-    auto* engine = new HookedSdlEngine();
-    if (!AdoptGameEngine(engine, EngineBackend::Sdl)) {
-      engine->Release();
-      ADD_FAILURE() << "another engine is shared";
-      return -1;
-    }
-    CLEngine::UseBackend(EngineBackend::Sdl);
-    WindowHands hands(driver);
-    driver.shoot = [&](const std::string& name) {
-      EXPECT_EQ(std::system(("import -window " + hands.window + " '" + ShotPath(name, "window") +
-                             "' 2>/dev/null").c_str()),
+    return RunProgramInWindow(driver, close, [](const std::string& name, const std::string& window) {
+      EXPECT_EQ(std::system(("import -window " + window + " '" + ShotPath(name, "window") + "' 2>/dev/null").c_str()),
                 0);
-    };
-    driver.onStop = close ? close : [] { Xdo("key alt+F4"); };
-    engine->beforeFrame = [&] { hands.BeforeFrame(); };
-    // Reach our engine through CreateGameEngine, then drop our reference.
-    const int code = RunProgram();
-    engine->beforeFrame = nullptr;
-    engine->Release();
-    CLEngine::UseBackend(EngineBackend::Headless);
-    return code;
+    });
   }
 
   ScratchUserFolders users;
