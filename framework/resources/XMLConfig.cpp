@@ -163,7 +163,7 @@ bool LoadText(std::string_view xml, WString& problem) {
   }
   const XmlShape shape = MeasureXml(xml);
   if (shape.depth == XmlNestingUnknown) {  // TinyXML would refuse it too
-    problem = FormatWString(u"a start tag at line %d is not well formed", static_cast<int>(shape.refusedLine));
+    problem = FormatWString(u"the text at line %lld is not well formed", static_cast<long long>(shape.refusedLine));
     return false;
   }
   if (shape.depth > MaxConfigNesting) {
@@ -194,7 +194,8 @@ bool LoadText(std::string_view xml, WString& problem) {
   // A document that is not well formed counts as unreadable, even when a
   // complete `Game` came before the fault.
   if (!parsed || doc.Error()) {
-    const WString error = ConvertValue(doc.ErrorDesc());
+    WString error = ConvertValue(doc.ErrorDesc());
+    if (!error.empty() && error.back() == u'.') error.pop_back();
     if (doc.ErrorRow() > 0) {
       problem = FormatWString(u"%s at line %d, column %d", error.c_str(), doc.ErrorRow(), doc.ErrorCol());
     } else {

@@ -33,16 +33,17 @@ std::string NormalisedLines(std::string_view text) {
 
 // In text and values the parser takes a UTF-8 lead byte and the bytes its
 // length names as one character, whatever they are. Where such a window
-// holds markup, or runs past the end, its reading and ours part.
-bool LeadBytesHideNoMarkup(std::string_view s) {
+// holds markup, or runs past the end, its reading and ours part: the
+// position of the first such lead byte, or npos.
+std::size_t LeadByteHidingMarkup(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
-    if (i + length > s.size()) return false;
+    if (i + length > s.size()) return i;
     for (std::size_t k = 1; k < length; ++k)
-      if (std::strchr("<>\"'", s[i + k])) return false;
+      if (std::strchr("<>\"'", s[i + k])) return i;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 class Scanner {
@@ -60,7 +61,7 @@ class Scanner {
 
  private:
   std::size_t Depth() {
-    if (!LeadBytesHideNoMarkup(s_)) return XmlNestingUnknown;
+    if ((refusedAt_ = LeadByteHidingMarkup(s_)) != std::string_view::npos) return XmlNestingUnknown;
     while ((pos_ = s_.find('<', pos_)) != std::string_view::npos) {
       if (Starts("<!--")) SkipPast("-->", 4);
       else if (Starts("<![CDATA[")) SkipPast("]]>", 9);

@@ -22,7 +22,8 @@ struct XmlShape {
   // as it is written), and the line of the first tag holding that many.
   std::size_t mostAttributes = 0;
   std::size_t mostAttributesLine = 0;
-  // With an unknown depth: the line of the start tag the parser refuses.
+  // With an unknown depth: the line where the two readings part (a start
+  // tag the parser refuses, or a character that hides markup from it).
   std::size_t refusedLine = 0;
 };
 // Lines count from 1, as the parser counts them.

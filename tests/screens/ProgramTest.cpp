@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERROR    RunProgram: Can't read Config.xml - there is no such file"},
         EarlyStop{"configuration not well formed",
                   [](HeadlessEngine*) { WriteFileBytes("Config.xml", "<Game>\n<Locale lang=\"en\">"); },
-                  "ERROR    RunProgram: Can't read Config.xml - Error reading Element value. at the end of the file (line 2)"},
+                  "ERROR    RunProgram: Can't read Config.xml - Error reading Element value at the end of the file (line 2)"},
         EarlyStop{"configuration without a locale",
                   [](HeadlessEngine*) {
                     WriteFileBytes("Config.xml", WithoutLocales(ReadFileBytes("Config.xml")));

@@ -587,8 +587,10 @@ TEST(XMLConfig, SaysWhyAFileIsRefused) {
   } cases[] = {
       {"empty", "", "it is empty"},
       {"an unclosed element", ConfigText("<Locale lang='en'>\n<Text id='k'>t</Text>"),
-       "Error reading end tag. at line 5, column 1"},
-      {"a broken start tag", ConfigText("\n<Locale lang='en' x>"), "a start tag at line 4 is not well formed"},
+       "Error reading end tag at line 5, column 1"},
+      {"a broken start tag", ConfigText("\n<Locale lang='en' x>"), "the text at line 4 is not well formed"},
+      {"a lead byte hiding markup", ConfigText("\n<Locale lang='en'>\xE2</Locale>"),
+       "the text at line 4 is not well formed"},
       {"another root", std::string(Declaration) + "<Config/>", "it has no root element Game"},
       {"no locale", ConfigText("<Resource file='Zemriku.pak'/>"), "it names no Locale"},
       {"too deep", Nested(100, true), "it nests elements deeper than 16 levels"},
