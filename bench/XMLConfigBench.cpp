@@ -87,4 +87,26 @@ void BM_GetTranslationTooltip(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTranslationTooltip);
 
+// A configuration whose locale holds `count` attributes.
+std::string ManyAttributes(int64_t count) {
+  std::string xml = "<Game><Locale lang='en'";
+  for (int64_t i = 1; i < count; ++i) xml += " a" + std::to_string(i) + "='v'";
+  return xml + "><Text id='k'>t</Text></Locale></Game>";
+}
+
+// One element with as many attributes as it may hold is read; with more
+// (200 000 took the parser 85 s) it is refused before the parser sees it.
+void BM_ConfigAttributes(benchmark::State& state) {
+  const std::string xml = ManyAttributes(state.range(0));
+  const bool usable = state.range(0) <= static_cast<int64_t>(MaxConfigAttributes);
+  for (auto _ : state) {
+    if (CLXMLConfig::InitializeFromText(xml) != usable) {
+      state.SkipWithError("the configuration was not taken as it should be");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_ConfigAttributes)->Arg(1024)->Arg(1025)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

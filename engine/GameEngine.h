@@ -111,6 +111,10 @@ class GameEngine {
   // game with the same window class, or 0 when this copy is the only one
   // (and from then on it holds the claim, so a later start finds it).
   virtual WindowHandle System_FindWindow() = 0;
+  // Why the last System_FindWindow could not take the claim (its lock is no
+  // plain file, or cannot be opened or locked), or null when it could, or
+  // another copy holds it. The game must not run without the claim.
+  virtual const char16_t* System_GetInstanceProblem() = 0;
   // Asks that window to restore itself and come to the front.
   virtual void System_RestoreWindow(WindowHandle window) = 0;
   // Folder for the single-instance lock: beside the saves it guards

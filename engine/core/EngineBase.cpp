@@ -110,7 +110,15 @@ void EngineBase::System_SetWindowClass(const char16_t* name) {
   instance_.SetName(EngineUtf8(windowClass_));
 }
 
-WindowHandle EngineBase::System_FindWindow() { return instance_.OtherIsRunning() ? 1 : 0; }
+WindowHandle EngineBase::System_FindWindow() {
+  const bool other = instance_.OtherIsRunning();
+  instanceProblem_ = EngineUtf16(instance_.Problem());
+  return other ? 1 : 0;
+}
+
+const char16_t* EngineBase::System_GetInstanceProblem() {
+  return instanceProblem_.empty() ? nullptr : instanceProblem_.c_str();
+}
 
 void EngineBase::System_RestoreWindow(WindowHandle window) {
   if (window) instance_.AskOtherToRaise();

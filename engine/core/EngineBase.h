@@ -40,6 +40,7 @@ class EngineBase : public GameEngine {
   void System_SetLogSink(EngineLogSink sink) override;
   void System_SetWindowClass(const char16_t* name) override;
   WindowHandle System_FindWindow() override;
+  const char16_t* System_GetInstanceProblem() override;
   void System_RestoreWindow(WindowHandle window) override;
   void System_SetInstanceFolder(const char* folder) override;
 
@@ -155,6 +156,7 @@ class EngineBase : public GameEngine {
   std::u16string title_;
   std::u16string icon_;
   std::u16string windowClass_ = u"LORVANE__WNDCLASS";
+  std::u16string instanceProblem_;
 
  private:
   int refs_ = 1;

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "engine/core/FileKind.h"
 
 namespace {
 bool IsFolder(const std::string& path) {
@@ -107,21 +110,47 @@ std::string SingleInstance::RunningSocketPath() const {
   return SocketPath();
 }
 
+bool SingleInstance::Refuse(const std::string& path, const std::string& why) {
+  problem_ = "\"" + path + "\" " + why;
+  return false;
+}
+
 bool SingleInstance::OtherIsRunning() {
   if (lockFd_ >= 0) return false;
+  problem_.clear();
   const std::string path = LockPath();
   if (path.empty()) return false;
-  // Beside the saves: a link or pipe put at the lock's name is not followed.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  // Only a plain file of our own is a lock. Anything else put at its name
+  // (a link, a pipe, a folder, a device) is left as it is: opening a device
+  // could act on it, and a link would lock some other file.
+  struct stat named {};
+  if (lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+    return Refuse(path, std::string("is ") + FileKindName(named.st_mode) + ", not a plain file");
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Refuse(path, std::string("cannot be opened - ") + std::strerror(errno));
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return false;
+    return Refuse(path, std::string("is ") + FileKindName(info.st_mode) + ", not a plain file");
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The socket's path is written into the lock: a second name for the
+  // file (a hard link) would have that written into some other file.
+  if (info.st_nlink > 1) {
     close(fd);
-    return true;
+    return Refuse(path, "has other names (hard links), so it is not a lock of its own");
+  }
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return true;
+    return Refuse(path, std::string("cannot be locked - ") + std::strerror(error));
   }
   lockFd_ = fd;
   Listen();

@@ -23,7 +23,14 @@ class SingleInstance {
   // True when another copy holds the claim; otherwise this copy takes it
   // (once taken, later calls answer false). False also when there is no
   // folder for the lock at all: then nothing guards against a second copy.
+  // When the lock cannot be taken for any other reason (something other
+  // than a plain file at its name, or an error), the answer is false and
+  // Problem() says why: this copy must not run, since nothing would stop
+  // a second one. What sits at the lock's name is never changed then.
   bool OtherIsRunning();
+  // Why the last OtherIsRunning could not take the lock; empty when it could
+  // (or another copy holds it).
+  const std::string& Problem() const { return problem_; }
   // Tells the running copy to raise its window; false when it cannot be reached.
   bool AskOtherToRaise();
   // True once for every request that arrived since the last call (non-blocking).
@@ -38,10 +45,12 @@ class SingleInstance {
   std::string SocketPath() const;
   std::string RunningSocketPath() const;
   void Listen();
+  bool Refuse(const std::string& path, const std::string& why);
 
   std::string name_ = "game";
   std::string fallback_;
   int lockFd_ = -1;
   int listenFd_ = -1;
   std::string boundSocket_;
+  std::string problem_;
 };

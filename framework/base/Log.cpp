@@ -16,6 +16,10 @@ namespace {
 
 std::mutex LogMutex;
 WString LogPath;
+// The file created for this run, kept open: every line goes to that very
+// file with one write, so a link or another file put at its name later is
+// never written through, and nothing waits in a buffer.
+int LogFd = -1;
 bool LogInitialized = false;
 // Lines from before the log existed (the configuration is read first).
 std::vector<WString> PendingLines;
@@ -68,11 +72,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Caller holds LogMutex.
 void AppendLine(const WString& line) {
-  if (LogPath.empty()) return;
-  int fd = ::open(WStringToUtf8(LogPath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
-  WriteAll(fd, Utf16Bytes(line));
-  ::close(fd);
+  if (LogFd < 0) return;
+  WriteAll(LogFd, Utf16Bytes(line));
 }
 
 std::string Env(const char* name) {
@@ -116,6 +117,8 @@ void InitializeLog(const WString& company, const WString& product) {
   std::lock_guard<std::mutex> lock(LogMutex);
   LogInitialized = true;
   LogPath.clear();
+  if (LogFd >= 0) ::close(LogFd);
+  LogFd = -1;
   std::string base = GetUserBaseFolder();
   if (base.empty()) {
     PendingLines.clear();
@@ -137,18 +140,22 @@ void InitializeLog(const WString& company, const WString& product) {
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   // A second start in the same second (the copy that finds the game already
   // running logs that too) must not empty the running game's log: it gets a
-  // file of its own, "<stamp> (2).txt" and so on.
-  std::string file;
+  // file of its own, "<stamp> (2).txt" and so on. Always a new file: a name
+  // taken by anything (a link included, which O_EXCL never follows) is
+  // passed over, and when no name can be had the run has no log file.
   for (int n = 1; n <= 100; ++n) {
-    file = path + stamp + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".txt";
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string file = path + stamp + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".txt";
+    int fd;
+    do {
+      fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-      ::close(fd);
+      LogFd = fd;
+      LogPath = Utf8ToWString(file);
       break;
     }
     if (errno != EEXIST) break;
   }
-  LogPath = Utf8ToWString(file);
   for (const WString& line : PendingLines) AppendLine(line);
   PendingLines.clear();
 }

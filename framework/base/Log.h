@@ -1,6 +1,7 @@
 #pragma once
-// The run's log: one UTF-16LE file per run, one line per call, appended and
-// closed at once so the file is complete even after a crash.
+// The run's log: one UTF-16LE file per run, created fresh and kept open;
+// each line is one unbuffered write, so the file is complete even after a
+// crash and no link put at its name is ever written through.
 #include <string>
 
 #include "framework/base/WString.h"
@@ -13,14 +14,15 @@ enum LogLevel : int {
   LogHge = 4,
 };
 
-// Creates <base>/<company>/<product>/Logs/<date time>.txt, empty, and writes
-// out the lines logged before it was called.
+// Creates <base>/<company>/<product>/Logs/<date time>.txt, empty (or
+// "<date time> (n).txt" when that name is taken), and writes out the lines
+// logged before it was called. Without a name of its own the run has no log file.
 void InitializeLog(const WString& company, const WString& product);
 
 // Appends one line. Never fails visibly; a line that cannot be written is lost.
 void Log(int level, const WString& message);
 
-// This run's log file, empty before InitializeLog (or when there is no base folder).
+// This run's log file, empty before InitializeLog (or when none could be made).
 WString LogFilePath();
 
 // The per-user folder that holds the game's logs and saves: the first

@@ -115,6 +115,12 @@ bool CLEngine::Initialize(const WString& company, const WString& product, const 
     Hge->System_RestoreWindow(other);
     return false;
   }
+  if (const char16_t* problem = Hge->System_GetInstanceProblem()) {
+    // Without the lock nothing would keep a second copy from saving over
+    // this one's progress: stop as a second copy does.
+    Log(LogError, FormatWString(u"CLEngine::Initialize: Can't take the single-copy lock - %s", problem));
+    return false;
+  }
 
   FrameBorderWidth = Hge->System_GetMetric(EngineMetric::FrameBorderWidth);
   FrameBorderHeight = Hge->System_GetMetric(EngineMetric::FrameBorderHeight);

@@ -23,6 +23,7 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
   // path and index instead of being retried.
   this->path = path;
   this->index = index;
+  absent = false;
 
   // A pack that cannot be opened (gone, or not a plain file) leaves the
   // block empty like any other unreadable one; the program decides whether
@@ -45,6 +46,7 @@ void CLResourceFile::Initialize(const WString& path, uint32_t index) {
       Log(LogError, FormatWString(u"CLResourceFile::Initialize: Can't read resource file - %s", path.c_str()));
       return;
     case PackBlockStatus::NoSuchBlock:
+      absent = true;
       Log(LogError, FormatWString(u"CLResourceFile::Initialize: Can't read %d/%d file in %s", number, count,
                                   path.c_str()));
       return;

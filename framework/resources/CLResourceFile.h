@@ -37,6 +37,9 @@ class CLResourceFile {
   virtual uint32_t GetIndex() const;
 
   bool IsInitialized() const { return initialized; }
+  // The pack's block table ends before this block: the pack is whole, it
+  // just does not hold the block (its names are absent).
+  bool IsAbsent() const { return absent; }
   const std::vector<CLResource*>& GetResources() const { return resources; }
   const std::vector<ResourceFolder>& GetFolders() const { return folders; }
 
@@ -48,6 +51,7 @@ class CLResourceFile {
   std::vector<ResourceFolder> folders;  // in order of their first resource
   PackBlock block;  // the inflated, checked block the resources point into
   bool initialized = false;
+  bool absent = false;
   WString path;
   uint32_t index = 0;
   // Name hashes, so a search compares whole strings only on a likely match:

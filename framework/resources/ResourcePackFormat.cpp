@@ -44,6 +44,8 @@ HeaderProblem StoredHeaderProblem(uint32_t got, uint32_t streamWord, uint32_t in
 
 }  // namespace
 
+bool ReadPackBlockCount(LDataSource& file, uint32_t& count) { return ReadWordAt(file, 0, count); }
+
 bool CheckPackBlockPlace(LDataSource& file, uint32_t index, WString* problem) {
   auto fail = [&](const char16_t* format, uint64_t a = 0, uint64_t b = 0) {
     if (problem) *problem = FormatWString(format, static_cast<long long>(a), static_cast<long long>(b));

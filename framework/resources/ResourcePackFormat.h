@@ -62,6 +62,10 @@ PackBlockStatus ReadPackBlock(LDataSource& file, uint32_t index, PackBlock& out)
 // with sizes the reader accepts. False with `problem` saying why.
 bool CheckPackBlockPlace(LDataSource& file, uint32_t index, WString* problem);
 
+// The block count at the head of the pack; false when the file is too short
+// to hold one.
+bool ReadPackBlockCount(LDataSource& file, uint32_t& count);
+
 struct PackDirectoryEntry {
   WString name;  // one character per name byte (0 to 255)
   uint32_t offset = 0;

@@ -1,7 +1,9 @@
 #include "framework/resources/XMLConfig.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/FileKind.h"
 #include "framework/resources/LNonCachedFile.h"
 #include "framework/base/Log.h"
 #include "framework/resources/XmlNesting.h"
@@ -120,9 +123,12 @@ void ReadLocale(const TiXmlElement* locale, ConfigData& out) {
     out.chosenLocale = out.locales.size() - 1;
 }
 
-bool ReadDocument(const TiXmlDocument& doc, ConfigData& out) {
+bool ReadDocument(const TiXmlDocument& doc, ConfigData& out, WString& problem) {
   const TiXmlElement* game = doc.FirstChildElement("Game");
-  if (!game) return false;
+  if (!game) {
+    problem = u"it has no root element Game";
+    return false;
+  }
   for (const TiXmlElement* e = game->FirstChildElement(); e; e = e->NextSiblingElement()) {
     if (Named(e, "DefaultLocale")) out.defaultLocale = NarrowValue(e->GetText());
     else if (Named(e, "Version")) out.version = ConvertValue(e->GetText());
@@ -133,6 +139,7 @@ bool ReadDocument(const TiXmlDocument& doc, ConfigData& out) {
     else if (Named(e, "Locale")) ReadLocale(e, out);
   }
   // Start-up needs a current locale for the window title, its pack and every text.
+  if (out.locales.empty()) problem = u"it names no Locale";
   return !out.locales.empty();
 }
 
@@ -146,29 +153,78 @@ void Commit(ConfigData&& data) {
 }
 
 // Loads the text with TinyXML's own file reader, so it is taken exactly as
-// from a file on disk; a text nested deeper than the format ever goes is
-// refused before TinyXML, whose parse recurses once per level, sees it.
-bool LoadText(std::string_view xml) {
-  if (xml.empty()) return false;
-  const size_t depth = XmlNestingDepth(xml);
-  if (depth == XmlNestingUnknown) return false;  // TinyXML would refuse it too
-  if (depth > MaxConfigNesting) {
+// from a file on disk; a text nested deeper, or with more attributes on one
+// element, than the format ever has is refused before TinyXML, whose parse
+// recurses once per level and compares each attribute with all before it, sees it.
+bool LoadText(std::string_view xml, WString& problem) {
+  if (xml.empty()) {
+    problem = u"it is empty";
+    return false;
+  }
+  const XmlShape shape = MeasureXml(xml);
+  if (shape.depth == XmlNestingUnknown) {  // TinyXML would refuse it too
+    problem = FormatWString(u"the text at line %lld is not well formed", static_cast<long long>(shape.refusedLine));
+    return false;
+  }
+  if (shape.depth > MaxConfigNesting) {
     Log(LogError, FormatWString(u"CLXMLConfig::Initialize: The configuration nests elements deeper than %d levels",
                                 static_cast<int>(MaxConfigNesting)));
+    problem = FormatWString(u"it nests elements deeper than %d levels", static_cast<int>(MaxConfigNesting));
+    return false;
+  }
+  if (shape.mostAttributes > MaxConfigAttributes) {
+    Log(LogError, FormatWString(u"CLXMLConfig::Initialize: An element of the configuration holds more than %d "
+                                u"attributes (%lld at line %lld)",
+                                static_cast<int>(MaxConfigAttributes), static_cast<long long>(shape.mostAttributes),
+                                static_cast<long long>(shape.mostAttributesLine)));
+    problem = FormatWString(u"the element at line %lld holds %lld attributes, more than %d",
+                            static_cast<long long>(shape.mostAttributesLine),
+                            static_cast<long long>(shape.mostAttributes), static_cast<int>(MaxConfigAttributes));
     return false;
   }
   FILE* file = fmemopen(const_cast<char*>(xml.data()), xml.size(), "rb");
-  if (!file) return false;
+  if (!file) {
+    problem = u"it cannot be read";
+    return false;
+  }
   TiXmlBase::SetCondenseWhiteSpace(true);  // the texts rely on condensed white space
   TiXmlDocument doc;
   bool parsed = doc.LoadFile(file);
   std::fclose(file);
-  ConfigData data;
   // A document that is not well formed counts as unreadable, even when a
   // complete `Game` came before the fault.
-  if (!parsed || doc.Error() || !ReadDocument(doc, data)) return false;
+  if (!parsed || doc.Error()) {
+    WString error = ConvertValue(doc.ErrorDesc());
+    if (!error.empty() && error.back() == u'.') error.pop_back();
+    if (doc.ErrorRow() > 0) {
+      problem = FormatWString(u"%s at line %d, column %d", error.c_str(), doc.ErrorRow(), doc.ErrorCol());
+    } else {
+      // The parser gives no place when the text ran out under it.
+      const long long lines = 1 + std::count(xml.begin(), xml.end(), '\n');
+      problem = FormatWString(u"%s at the end of the file (line %lld)", error.c_str(), lines);
+    }
+    return false;
+  }
+  ConfigData data;
+  if (!ReadDocument(doc, data, problem)) return false;
   Commit(std::move(data));
   return true;
+}
+
+// Why a configuration file did not open (errno as the open left it).
+WString WhyNotOpened(const WString& fileName, int error) {
+  const std::string path = WStringToUtf8(fileName);
+  struct stat named {}, target {};
+  if (path.empty() || ::lstat(path.c_str(), &named) != 0)
+    return error == ENOENT || path.empty() ? WString(u"there is no such file")
+                                           : u"it cannot be opened - " + Utf8ToWString(std::strerror(error));
+  if (S_ISLNK(named.st_mode)) {
+    if (::stat(path.c_str(), &target) != 0) return u"it is a link to nothing";
+    if (!S_ISREG(target.st_mode)) return u"it is a link to " + Utf8ToWString(FileKindName(target.st_mode));
+  } else if (!S_ISREG(named.st_mode)) {
+    return u"it is " + Utf8ToWString(FileKindName(named.st_mode));
+  }
+  return u"it cannot be opened - " + Utf8ToWString(std::strerror(error));
 }
 
 }  // namespace
@@ -178,22 +234,38 @@ const std::vector<LocaleRecord>& LocaleList = Stored.locales;
 const LocaleRecord* const& CurrentLocale = StoredCurrentLocale;
 const std::vector<SplashLogo>& SplashLogoList = Stored.logos;
 
-bool CLXMLConfig::Initialize(const WString& fileName) {
+bool CLXMLConfig::Initialize(const WString& fileName, WString* problem) {
+  WString ignored;
+  WString& why = problem ? *problem : ignored;
+  why.clear();
   // Only a plain file, opened without blocking: a pipe, folder or device
   // is no configuration.
   LNonCachedFile file;
-  if (!file.Open(fileName, LNonCachedFile::ModeRead)) return false;
+  if (!file.Open(fileName, LNonCachedFile::ModeRead)) {
+    why = WhyNotOpened(fileName, errno);
+    return false;
+  }
   if (file.GetSize() > MaxConfigFileSize) {
     Log(LogError, FormatWString(u"CLXMLConfig::Initialize: The configuration is larger than %d bytes",
                                 static_cast<int>(MaxConfigFileSize)));
+    why = FormatWString(u"it holds %lld bytes, more than %d", static_cast<long long>(file.GetSize()),
+                        static_cast<int>(MaxConfigFileSize));
     return false;
   }
   std::string text(file.GetSize(), '\0');
-  if (!file.ReadAt(text.data(), 0, file.GetSize())) return false;
-  return LoadText(text);
+  if (!file.ReadAt(text.data(), 0, file.GetSize())) {
+    why = u"it cannot be read whole";
+    return false;
+  }
+  return LoadText(text, why);
 }
 
-bool CLXMLConfig::InitializeFromText(std::string_view xml) { return LoadText(xml); }
+bool CLXMLConfig::InitializeFromText(std::string_view xml, WString* problem) {
+  WString ignored;
+  WString& why = problem ? *problem : ignored;
+  why.clear();
+  return LoadText(xml, why);
+}
 
 WString CLXMLConfig::GetTranslation(const char* key, int index) {
   std::string_view k = key ? std::string_view(key) : std::string_view();

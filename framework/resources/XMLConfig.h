@@ -50,6 +50,10 @@ extern const std::vector<SplashLogo>& SplashLogoList;  // in file order
 constexpr size_t MaxConfigValueLength = 1023;
 // The format nests three levels (Game, Locale, Text); a deeper file is refused.
 constexpr size_t MaxConfigNesting = 16;
+// The format's elements hold at most three attributes; an element with more
+// than this many is refused before the parser, whose check for repeated
+// names takes time with the square of the count.
+constexpr size_t MaxConfigAttributes = 1024;
 // A configuration is text of some tens of kilobytes.
 constexpr uint32_t MaxConfigFileSize = 16u << 20;
 
@@ -59,10 +63,12 @@ class CLXMLConfig {
 
   // Reads the configuration file (the program passes "Config.xml"). False,
   // with nothing changed, when the file is missing, unreadable or not well
-  // formed, has no root element `Game`, or names no `Locale`.
-  static bool Initialize(const WString& fileName);
+  // formed, has no root element `Game`, or names no `Locale`; `problem`,
+  // when given, then says why in a few words ("it is a folder", the
+  // parser's error and its line).
+  static bool Initialize(const WString& fileName, WString* problem = nullptr);
   // The same over XML text in memory (tests and tools).
-  static bool InitializeFromText(std::string_view xml);
+  static bool InitializeFromText(std::string_view xml, WString* problem = nullptr);
 
   // The current locale's first text under key and index; a WARNING line and
   // an empty text when there is none.

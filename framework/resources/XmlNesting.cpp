@@ -1,5 +1,6 @@
 #include "framework/resources/XmlNesting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -32,24 +33,35 @@ std::string NormalisedLines(std::string_view text) {
 
 // In text and values the parser takes a UTF-8 lead byte and the bytes its
 // length names as one character, whatever they are. Where such a window
-// holds markup, or runs past the end, its reading and ours part.
-bool LeadBytesHideNoMarkup(std::string_view s) {
+// holds markup, or runs past the end, its reading and ours part: the
+// position of the first such lead byte, or npos.
+std::size_t LeadByteHidingMarkup(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
-    if (i + length > s.size()) return false;
+    if (i + length > s.size()) return i;
     for (std::size_t k = 1; k < length; ++k)
-      if (std::strchr("<>\"'", s[i + k])) return false;
+      if (std::strchr("<>\"'", s[i + k])) return i;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : s_(text) {}
 
+  XmlShape Measure() {
+    XmlShape shape;
+    shape.depth = Depth();
+    shape.mostAttributes = mostAttributes_;
+    shape.mostAttributesLine = LineAt(mostAttributesAt_);
+    if (shape.depth == XmlNestingUnknown) shape.refusedLine = LineAt(std::min(refusedAt_, s_.size()));
+    return shape;
+  }
+
+ private:
   std::size_t Depth() {
-    if (!LeadBytesHideNoMarkup(s_)) return XmlNestingUnknown;
+    if ((refusedAt_ = LeadByteHidingMarkup(s_)) != std::string_view::npos) return XmlNestingUnknown;
     while ((pos_ = s_.find('<', pos_)) != std::string_view::npos) {
       if (Starts("<!--")) SkipPast("-->", 4);
       else if (Starts("<![CDATA[")) SkipPast("]]>", 9);
@@ -58,8 +70,10 @@ class Scanner {
         if (depth_ > 0) --depth_;
         SkipPast(">", 2);
       } else if (StartsNoCase("<?xml")) {
+        refusedAt_ = pos_;
         if (!SkipDeclaration()) return XmlNestingUnknown;
       } else if (pos_ + 1 < s_.size() && NameStart(At(pos_ + 1))) {
+        refusedAt_ = pos_;
         if (!StartTag()) return XmlNestingUnknown;
       } else {
         SkipPast(">", 1);  // "<!...>", "<?...>" or a stray '<': read to the next '>'
@@ -68,7 +82,12 @@ class Scanner {
     return deepest_;
   }
 
- private:
+  std::size_t LineAt(std::size_t at) const {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) line += s_[i] == '\n';
+    return line;
+  }
+
   unsigned char At(std::size_t i) const { return static_cast<unsigned char>(s_[i]); }
   bool Starts(const char* with) const { return s_.compare(pos_, std::strlen(with), with) == 0; }
   bool StartsNoCase(const char* with) const {
@@ -110,9 +129,15 @@ class Scanner {
   // A start tag: name, attributes (name, '=', a quoted or bare value), then
   // "/>" or '>'. False where the parser reports an error in the tag.
   bool StartTag() {
+    const std::size_t at = pos_;
+    std::size_t attributes = 0;
     ++pos_;
     while (pos_ < s_.size() && NameChar(At(pos_))) ++pos_;
-    for (;;) {
+    for (;; ++attributes) {
+      if (attributes > mostAttributes_) {
+        mostAttributes_ = attributes;
+        mostAttributesAt_ = at;
+      }
       SkipSpace();
       if (pos_ >= s_.size()) return false;
       if (s_[pos_] == '/') {
@@ -156,11 +181,16 @@ class Scanner {
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
   std::size_t deepest_ = 0;
+  std::size_t mostAttributes_ = 0;
+  std::size_t mostAttributesAt_ = 0;
+  std::size_t refusedAt_ = 0;
 };
 
 }  // namespace
 
-std::size_t XmlNestingDepth(std::string_view text) {
+XmlShape MeasureXml(std::string_view text) {
   const std::string lines = NormalisedLines(text);
-  return Scanner(lines).Depth();
+  return Scanner(lines).Measure();
 }
+
+std::size_t XmlNestingDepth(std::string_view text) { return MeasureXml(text).depth; }

@@ -33,6 +33,13 @@ constexpr int TipQuestionSign = 11, TipAngry = 13;
 
 bool IsChild(ClientKind kind) { return kind == ClientKind::Boy || kind == ClientKind::Girl; }
 
+// The rules run on under an open question window, so plates, coins and
+// bubbles still count where the window does not cover the pointer.
+bool FigureClicksCount(CSceneGame& scene) {
+  if (scene.state == GameSceneState::Playing) return true;
+  return scene.state == GameSceneState::Question && !scene.questionWindow.IsMouseOver();
+}
+
 // The bubble's top-left corner by the client's kind.
 void BubbleBase(const ClientData& c, float& bx, float& by) {
   switch (c.kind) {
@@ -272,9 +279,7 @@ void CClient::ShowCoins(const ClientData& c) {
 }
 
 void CClient::OnButton(CLCButton* widget) {
-  // Clicks count only while the level is played: never under the question
-  // window or a subscene.
-  if (!HasClient() || owner->state != GameSceneState::Playing) return;
+  if (!HasClient() || !FigureClicksCount(*owner)) return;
   const ClientData c = GetClient(index);
   const int i = static_cast<int>(index);
 

@@ -288,6 +288,10 @@ void CSceneGame::Begin() {
   state = GameSceneState::Playing;
   EmptyHand();
   for (int i = 0; i < MatPlaces; ++i) ClearMatPlace(i);
+  // The last level's pictures would lie on the empty mat until the next
+  // placement.
+  for (CLCImage& image : matImages) image.Hide();
+  for (CLCBlinkButton& cell : matCells) cell.Hide();
   questionClient = 0;
   nextScene = 0;
   for (bool& hint : hints) hint = false;

@@ -106,7 +106,9 @@ void CSceneGame::UpdateClock() {
   clockLabel.SetText(FormatWString(u"%d:%02d", clock.elapsedMinutes, clock.elapsedSeconds));
   limitLabel.SetText(FormatWString(u"%d:%02d", clock.limitMinutes, clock.limitSeconds));
 
-  // The red dragon shows its lowest `fill` rows: the colour rises with the balance.
+  // The red dragon shows its lowest `fill` rows: the colour rises with the
+  // balance. The image keeps its picture's size, so the rows are drawn at
+  // their own height (a size of fill rows would squash them).
   const std::uint32_t balance = std::min<std::uint32_t>(static_cast<std::uint32_t>(LevelBalance),
                                                         static_cast<std::uint32_t>(MaxBalance));
   const float h = redDragonTexture.GetHeight(), w = redDragonTexture.GetWidth();
@@ -116,5 +118,5 @@ void CSceneGame::UpdateClock() {
   redDragonImage.srcY = std::max(0.0f, h - fill);
   redDragonImage.srcWidth = std::max(0.0f, w);
   redDragonImage.srcHeight = std::max(0.0f, fill);
-  redDragonImage.SetRect(2, 24 + h - fill, w, fill);
+  redDragonImage.SetRect(2, 24 + h - fill, w, h);
 }

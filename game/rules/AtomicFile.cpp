@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,7 +48,7 @@ WString ErrnoText(int error) { return Utf8ToWString(std::strerror(error)); }
 
 void SetBeforeRenameHook(void (*hook)(const std::string&)) { BeforeRenameHook = hook; }
 
-ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out) {
+ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out, uint64_t* fileSize) {
   out.clear();
   // Without blocking, and only a plain file (or a link to one): a pipe or
   // device at a save's name must not hang the game.
@@ -75,6 +76,8 @@ ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string&
   }
   ::close(fd);
   out.resize(done);
+  // Read up to the cap, a longer file shows its real size.
+  if (fileSize) *fileSize = std::max<uint64_t>(static_cast<uint64_t>(st.st_size), done);
   return ReadStatus::Ok;
 }
 

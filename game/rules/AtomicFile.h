@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and all-or-nothing writes for the save files.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@ enum class ReadStatus { Ok, Missing, Failed, NotAFile };
 // Reads at most maxBytes of the file into out. Missing when there is no
 // such file; Failed (errno kept) when it exists but cannot be read;
 // NotAFile when it is a folder, pipe, device or socket (never blocks).
-ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out);
+// `fileSize`, when given, gets the whole file's size (with Ok only).
+ReadStatus ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& out,
+                          uint64_t* fileSize = nullptr);
 
 // Replaces the file with bytes: writes a fresh "<path>.tmp" (removing
 // anything at that name first, never following a link), syncs it, renames it

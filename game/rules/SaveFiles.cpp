@@ -177,6 +177,22 @@ void MakeFolder(const std::string& path) {
                                 cause.c_str()));
 }
 
+// The save folder may have been removed while the game ran: a save makes
+// it again, and the folders above it, as the start does.
+void MakeSaveFolderAgain(const char16_t* who) {
+  const std::string save = SaveFolderPath();
+  struct stat st;
+  if (::stat(save.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  std::error_code error;
+  std::filesystem::create_directories(save, error);
+  if (error)
+    Log(LogWarning, FormatWString(u"%s: Cannot make the save folder \"%s\" again - %s", who,
+                                  Utf8ToWString(save).c_str(), Utf8ToWString(error.message()).c_str()));
+  else
+    Log(LogWarning, FormatWString(u"%s: The save folder \"%s\" was gone; it is made again", who,
+                                  Utf8ToWString(save).c_str()));
+}
+
 }  // namespace
 
 std::string OptionsFilePath() {
@@ -250,6 +266,7 @@ void LoadOptions() {
 bool SaveOptions() {
   std::string path = OptionsFilePath();
   if (path.empty()) return false;
+  MakeSaveFolderAgain(u"SaveOptions");
   return WriteFileAtomically(path, MakeOptionsImage(), u"SaveOptions");
 }
 
@@ -293,7 +310,8 @@ bool LoadProfile() {
   }
   std::string bytes;
   // One byte more than a profile holds, to tell a long file.
-  ReadStatus status = ReadFilePrefix(path, ProfileFileSize + 1, bytes);
+  uint64_t fileSize = 0;
+  ReadStatus status = ReadFilePrefix(path, ProfileFileSize + 1, bytes, &fileSize);
   if (status == ReadStatus::Missing) {
     SlotHeldBack[slot] = false;
     ApplyProfileDefaults();
@@ -311,8 +329,8 @@ bool LoadProfile() {
     SlotHeldBack[slot] = false;
     return true;
   } else {
-    Log(LogWarning, FormatWString(u"LoadProfile: \"%s\" is damaged (%d bytes instead of %d); a fresh profile is used",
-                                  Utf8ToWString(path).c_str(), static_cast<int>(bytes.size()),
+    Log(LogWarning, FormatWString(u"LoadProfile: \"%s\" is damaged (%lld bytes instead of %d); a fresh profile is used",
+                                  Utf8ToWString(path).c_str(), static_cast<long long>(fileSize),
                                   static_cast<int>(ProfileFileSize)));
   }
   SlotHeldBack[slot] = !KeepDamagedProfileAside(path);
@@ -328,6 +346,7 @@ bool SaveProfile() {
     SlotHeldBack[slot] = !KeepDamagedProfileAside(path);
     if (SlotHeldBack[slot]) return false;
   }
+  MakeSaveFolderAgain(u"SaveProfile");
   return WriteFileAtomically(path, MakeProfileImage(), u"SaveProfile");
 }
 

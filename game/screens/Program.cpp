@@ -39,15 +39,20 @@ constexpr uint32_t PackBlocksUsed = 2;
 
 // Checked before anything is read from the packs, so a pack that is missing,
 // not a plain file, cut short or damaged in its tables stops the start with
-// the start-up's own exit code: `problem` says why.
+// the start-up's own exit code: `problem` says why. A pack whose block table
+// ends after block 0 is whole: the worker logs the missing block and the
+// game goes on without its names.
 bool PackUsable(const WString& path, WString& problem) {
   LNonCachedFile file;
   if (!file.Open(path, LNonCachedFile::ModeRead)) {
     problem = u"it cannot be opened as a file";
     return false;
   }
-  for (uint32_t block = 0; block < PackBlocksUsed; ++block)
+  uint32_t count = 0;
+  for (uint32_t block = 0; block < PackBlocksUsed; ++block) {
+    if (block > 0 && ReadPackBlockCount(file, count) && block >= count) break;
     if (!CheckPackBlockPlace(file, block, &problem)) return false;
+  }
   return true;
 }
 
@@ -74,9 +79,10 @@ bool DisplayLost() {
 }  // namespace
 
 int RunGame() {
-  if (!CLXMLConfig::Initialize(u"Config.xml")) {
+  WString problem;
+  if (!CLXMLConfig::Initialize(u"Config.xml", &problem)) {
     InitializeLog(Company, Product);
-    return StartupFailed(u"RunProgram: Can't read Config.xml");
+    return StartupFailed(u"RunProgram: Can't read Config.xml - " + problem);
   }
   InitSaveFolders();
   LoadOptions();

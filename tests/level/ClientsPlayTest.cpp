@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/ClientsSupport.h"
+#include "level/InAWindow.h"
 #include "support/Desktop.h"
 #include "support/ScriptedPlayer.h"
 
@@ -266,14 +267,8 @@ TEST_F(ClientsPlay, LevelTwoQuestionAnsweredRight) {
   ExpectLevelTwo(seen);
 }
 
-class ClientsPlayWindow : public LevelFixture {
+class ClientsPlayWindow : public InAWindow<LevelFixture> {
  public:
-  ClientsPlayWindow() { windowed_ = true; }
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    lock_ = std::make_unique<DesktopLock>();
-    LevelFixture::SetUp();
-  }
   void Run(std::uint32_t level, std::vector<Phase> phases, PlayerStyle style = {}) {
     alarm(240);
     player_ = std::make_unique<ScriptedPlayer>(Scene(), style);
@@ -299,7 +294,6 @@ class ClientsPlayWindow : public LevelFixture {
     EXPECT_TRUE(runner.finished);
     EXPECT_EQ(runner.failedAt, "");
   }
-  std::unique_ptr<DesktopLock> lock_;
   Seen seen;
   std::unique_ptr<ScriptedPlayer> player_;
   PhaseRunner runner;

@@ -119,10 +119,7 @@ TEST_F(Board, AnItemFliesTenStepsThenRecipeOneIsMadeIntoTheHand) {
   const RecordingEngine::Quad sushi = QuadsOf(s.sushiTextures[1])[0];
   EXPECT_NEAR(sushi.x + sushi.w / 2, 680, 1);
   EXPECT_NEAR(sushi.y + sushi.h / 2, 520, 1);
-  const float h = s.redDragonTexture.GetHeight();
-  const float fill = 2995.0f / (10000.0f / h);
-  EXPECT_NEAR(s.redDragonImage.GetY(), 24 + h - fill, 0.01);
-  EXPECT_NEAR(s.redDragonImage.srcHeight, fill, 0.01);
+  ExpectBalanceBarDrawn(2995);
 }
 
 TEST_F(Board, MatRefusalsTakeBacksAndRightClicks) {

@@ -15,23 +15,6 @@ using namespace level_test;
 
 namespace {
 
-// Opens, counts its openings and closes when told.
-class StandInSubScene : public CLScene {
- public:
-  explicit StandInSubScene(std::uint32_t id) : id_(id) {}
-  void Begin() override {
-    ++opened;
-    request = 0;
-  }
-  std::uint32_t GetId() override { return id_; }
-  std::uint32_t GetNextScene() override { return request; }
-  int opened = 0;
-  std::uint32_t request = 0;
-
- private:
-  std::uint32_t id_;
-};
-
 std::uint32_t Id(SceneId id) { return static_cast<std::uint32_t>(id); }
 
 class LevelEnd : public LevelFixture {

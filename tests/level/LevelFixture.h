@@ -50,6 +50,24 @@ inline ProgressRecord QuietRecord() {
 
 inline std::uint32_t FixedReseed() { return 0x2468ACE1u; }
 
+// A subscene over the level that opens, counts its openings and closes
+// when told.
+class StandInSubScene : public CLScene {
+ public:
+  explicit StandInSubScene(std::uint32_t id) : id_(id) {}
+  void Begin() override {
+    ++opened;
+    request = 0;
+  }
+  std::uint32_t GetId() override { return id_; }
+  std::uint32_t GetNextScene() override { return request; }
+  int opened = 0;
+  std::uint32_t request = 0;
+
+ private:
+  std::uint32_t id_;
+};
+
 class LevelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -170,6 +188,34 @@ class LevelFixture : public ::testing::Test {
   // The sound plays the named resource.
   bool SoundIs(int sound, const WString& name) {
     return engine->StreamBytes(Scene().sounds[sound].stream) == ResourceBytes(name);
+  }
+
+  // The balance bar as the last frame drew it at `balance`: the blue dragon
+  // whole at (2, 24), and over it the red dragon's lowest rows for the
+  // balance, at their own height and ending on the blue dragon's bottom.
+  void ExpectBalanceBarDrawn(int balance) const {
+    const CLTexture& red = scene_->redDragonTexture;
+    const float w = red.GetWidth(), h = red.GetHeight();
+    ASSERT_GT(h, 0);
+    const auto blue = QuadsOf(scene_->blueDragonTexture);
+    ASSERT_EQ(blue.size(), 1u);
+    EXPECT_NEAR(blue[0].x, 2, 0.01);
+    EXPECT_NEAR(blue[0].y, 24, 0.01);
+    EXPECT_NEAR(blue[0].h, h, 0.01);
+    const float fill = h * static_cast<float>(balance) / static_cast<float>(MaxBalance);
+    const auto quads = QuadsOf(red);
+    if (fill <= 0) {
+      EXPECT_TRUE(quads.empty());
+      return;
+    }
+    ASSERT_EQ(quads.size(), 1u);
+    const RecordingEngine::Quad& q = quads[0];
+    EXPECT_NEAR(q.x, 2, 0.01);
+    EXPECT_NEAR(q.w, w, 0.01);
+    EXPECT_NEAR(q.h, fill, 0.01);
+    EXPECT_NEAR(q.y + q.h, 24 + h, 0.01);
+    EXPECT_NEAR(q.ty0, (h - fill) / h, 1e-4);
+    EXPECT_NEAR(q.ty1, 1, 1e-4);
   }
 
   // Centre of an on-screen component.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "level/InAWindow.h"
 #include "level/LevelFixture.h"
 #include "support/Desktop.h"
 
@@ -131,15 +132,8 @@ class Launcher : public CLScene {
   std::uint32_t GetNextScene() override { return static_cast<std::uint32_t>(SceneId::Game); }
 };
 
-class LevelPlayWindow : public LevelFixture {
+class LevelPlayWindow : public InAWindow<LevelFixture> {
  public:
-  LevelPlayWindow() { windowed_ = true; }
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    lock_ = std::make_unique<DesktopLock>();
-    LevelFixture::SetUp();
-  }
-  std::unique_ptr<DesktopLock> lock_;
   // Members: the scene holds the runner until the fixture's tear-down frees it.
   ScriptRunner runner;
   Launcher launcher;

@@ -8,7 +8,19 @@
 using namespace level_test;
 
 namespace {
-class LevelUi : public LevelFixture {};
+class LevelUi : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    for (StandInSubScene* s : {&win, &loose}) SubSceneMap[s->GetId()] = s;
+  }
+  void TearDown() override {
+    LevelFixture::TearDown();
+    for (StandInSubScene* s : {&win, &loose}) SubSceneMap.erase(s->GetId());
+  }
+  StandInSubScene win{static_cast<std::uint32_t>(SceneId::Win)},
+      loose{static_cast<std::uint32_t>(SceneId::Loose)};
+};
 
 TEST_F(LevelUi, ClockMedalAndBalanceBar) {
   StartLevel(2);
@@ -28,16 +40,14 @@ TEST_F(LevelUi, ClockMedalAndBalanceBar) {
     EXPECT_EQ(s.medalImage.GetTexture(), &s.medalTextures[static_cast<int>(row.medal)]);
     EXPECT_EQ(s.clockLabel.GetText(), FormatWString(u"%d:%02d", row.seconds / 60, row.seconds % 60));
   }
-  const float h = s.redDragonTexture.GetHeight();
-  for (int balance : {0, 5000, 10000}) {
+  // Each balance on a fresh level, drawn by the loop: 0 and 10000 end the
+  // level in that step, under the result card.
+  for (int balance : {0, 2500, 5000, 9800, 10000}) {
     SCOPED_TRACE(balance);
+    StartLevel(2);
     LevelBalance = balance;
-    LevelTicks = 0;
-    s.UpdateClock();
-    const float fill = h * static_cast<float>(balance) / 10000.0f;
-    EXPECT_NEAR(s.redDragonImage.srcY, h - fill, 0.01);
-    EXPECT_NEAR(s.redDragonImage.srcHeight, fill, 0.01);
-    EXPECT_NEAR(s.redDragonImage.GetY(), 24 + h - fill, 0.01);
+    Frames(1);
+    ExpectBalanceBarDrawn(balance);
   }
 }
 

@@ -1,7 +1,7 @@
 // The question window: opened by a client's sign, its lines and answers
 // in the rules' order with the red line through a wrong one, its fade, the
 // step from which it takes a click, and what each button hands the rules.
-// Also: while it is open, nothing else of the figures acts.
+// Also: while it is open, the figures' clicks count only above it.
 #include <gtest/gtest.h>
 
 #include "level/ClientsSupport.h"
@@ -228,32 +228,68 @@ TEST_F(Window, OneQuestionAtATime) {
 }
 
 TEST_F(Window, PlatesCoinsAndBubblesRestUnderTheOpenWindow) {
-  // The plate and the coins reach into the window's top strip; clicks
-  // there must not serve the answering client nor take money.
+  // The rules run on while the window is open: plates and coins reach into
+  // its top strip (it starts at y 395) and count only above it, at any
+  // stage of its fade; the big bubbles lie wholly above it.
+  enum class Target { WaitingPlate, AnsweringPlate, Coins, Bubble };
+  struct Row {
+    const char* what;
+    Target target;
+    float y;      // the click's y (not used for the bubble)
+    bool fading;  // clicked at once after Open, else once it takes answers
+    bool acts;
+  };
+  const Row rows[] = {
+      {"plate, top row", Target::WaitingPlate, 365, false, true},
+      {"plate, last row above", Target::WaitingPlate, 394, false, true},
+      {"plate, first row under", Target::WaitingPlate, 395, false, false},
+      {"plate, under", Target::WaitingPlate, 410, false, false},
+      {"plate above, fading in", Target::WaitingPlate, 380, true, true},
+      {"plate under, fading in", Target::WaitingPlate, 400, true, false},
+      {"the answering client's plate", Target::AnsweringPlate, 380, false, false},
+      {"coins above", Target::Coins, 370, false, true},
+      {"coins, first row under", Target::Coins, 395, false, false},
+      {"coins under, fading in", Target::Coins, 410, true, false},
+      {"big bubble", Target::Bubble, 0, false, true},
+  };
   CSceneGame& s = Scene();
-  SeatAsking(QuestionWithSecondLine(false), {PowerupId::RecipePopup}, 0);
-  ClientData paid = MakeClient(ClientKind::Ded, ClientState::MoneyWaiting, 2, 9000, {});
-  paid.money = 400;
-  Clients.push_back(paid);
-  Hold(6);
-  ClickSign(0);
-  ASSERT_EQ(s.state, GameSceneState::Question);
-  OpenTo(35);
-  const int balance = LevelBalance;
-  Click(SeatX(0) + 5, 400);   // the answering client's plate, over the window's edge
-  Click(SeatX(1) + 5, 400);   // the waiting client's plate
-  Click(SeatX(2) + 13, 400);  // the coins
-  ClickBubble(1);
-  EXPECT_EQ(HeldCount, 1);
-  EXPECT_EQ(Clients[0].state, ClientState::Answering);
-  EXPECT_EQ(Clients[1].order.size(), 1u);
-  EXPECT_EQ(Clients[2].money, 400);
-  EXPECT_EQ(LevelBalance, balance);
-  EXPECT_EQ(s.popupTimer, 0u);
-  // The answer still works.
-  ClickIn(W().answerButtons[1]);
-  EXPECT_EQ(s.state, GameSceneState::Playing);
-  EXPECT_EQ(Clients[0].state, ClientState::QuestionHiding);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SeatAsking(QuestionWithSecondLine(false), {PowerupId::RecipePopup}, 0);
+    ClientData paid = MakeClient(ClientKind::Ded, ClientState::MoneyWaiting, 2, 9000, {});
+    paid.money = 400;
+    Clients.push_back(paid);
+    // Coins are taken with an empty hand only.
+    const bool holds = row.target != Target::Coins;
+    if (holds) Hold(6);
+    ClickSign(0);
+    ASSERT_EQ(s.state, GameSceneState::Question);
+    if (!row.fading) OpenTo(35);
+    const int balance = LevelBalance;
+    switch (row.target) {
+      case Target::WaitingPlate: Click(SeatX(1) + 5, row.y); break;
+      case Target::AnsweringPlate: Click(SeatX(0) + 5, row.y); break;
+      case Target::Coins: Click(SeatX(2) + 13, row.y); break;
+      case Target::Bubble: ClickBubble(1); break;
+    }
+    if (row.fading) EXPECT_LT(W().openCounter, 10u);
+    EXPECT_EQ(s.state, GameSceneState::Question);
+    EXPECT_EQ(Clients[0].state, ClientState::Answering);
+    const bool served = row.acts && row.target == Target::WaitingPlate;
+    const bool paidOut = row.acts && row.target == Target::Coins;
+    EXPECT_EQ(HeldCount, holds && !served ? 1 : 0);
+    EXPECT_EQ(s.heldItem.kind, holds && !served ? ItemKind::Sushi : ItemKind::None);
+    EXPECT_EQ(Clients[1].order.size(), served ? 0u : 1u);
+    EXPECT_EQ(Clients[0].order.size(), 1u);
+    EXPECT_EQ(Clients[2].money, paidOut ? 0 : 400);
+    EXPECT_EQ(LevelBalance, paidOut ? balance + 400 : balance);
+    EXPECT_EQ(s.popupTimer > 0, row.acts && row.target == Target::Bubble);
+    // The answer still works.
+    OpenTo(35);
+    ClickIn(W().answerButtons[1]);
+    EXPECT_EQ(s.state, GameSceneState::Playing);
+    EXPECT_EQ(Clients[0].state, ClientState::QuestionHiding);
+  }
 }
 
 }  // namespace

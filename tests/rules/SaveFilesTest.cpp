@@ -112,6 +112,24 @@ TEST(SaveFolders, ChainIsMadeUnderTheUserFolderAndMayExistAlready) {
   EXPECT_TRUE(fs::is_directory(env.save));
 }
 
+// The save folder, or the whole chain above it, removed while the game
+// runs: the next save makes the folders again and lands.
+TEST(SaveFolders, ASaveMakesItsRemovedFolderAgain) {
+  for (const char* removed : {"Save", "Zemriku", "Lorvane Games"}) {
+    SCOPED_TRACE(removed);
+    SaveEnv env;
+    FillDistinctProfile();
+    CurrentProfileSlot = 2;
+    fs::path folder = env.save;
+    while (folder.filename() != removed) folder = folder.parent_path();
+    fs::remove_all(folder);
+    ASSERT_TRUE(SaveProfile());
+    ASSERT_TRUE(SaveOptions());
+    EXPECT_EQ(ReadFileBytes(env.Profile(2)), DistinctProfileBytes());
+    EXPECT_EQ(ReadFileBytes(env.save / "Options.ls"), std::string("\x00\x01\x03\x07\x02\x00\x00\x00", 8));
+  }
+}
+
 TEST(SaveFolders, FallsBackToTheDataFolderOfTheDesktop) {
   TempDir home;
   ScopedEnv a{"ALLUSERS", nullptr}, b{"ALLUSERSPROFILE", nullptr}, c{"USERPROFILE", nullptr};
@@ -278,7 +296,7 @@ TEST(Profile, WrongSizesAreKeptAsideAndGiveAFreshProfile) {
     size_t size;
     bool nameRead;
   } cases[] = {{0, false}, {7, false}, {8, false}, {39, false}, {40, true},
-               {500, true}, {750, true}, {800, true}, {802, true}, {4096, true}};
+               {500, true}, {750, true}, {800, true}, {802, true}, {900, true}, {4096, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     SaveEnv env;
@@ -298,6 +316,10 @@ TEST(Profile, WrongSizesAreKeptAsideAndGiveAFreshProfile) {
     fs::path aside = env.Profile(3).string() + ".damaged";
     EXPECT_EQ(ReadFileBytes(aside), stored);
     EXPECT_NE(env.LogText().find("Profile03.ls.damaged"), std::string::npos);
+    // Its real size, also past what the reader takes in.
+    EXPECT_NE(env.LogText().find("is damaged (" + std::to_string(c.size) + " bytes instead of 801)"),
+              std::string::npos)
+        << env.LogText();
 
     // The fresh profile is saved without touching the damaged one.
     ASSERT_TRUE(SaveProfile());

@@ -3,6 +3,8 @@
 // whole start-up and shutdown.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "framework/media/Font.h"
@@ -19,6 +22,7 @@
 #include "framework/media/Sound.h"
 #include "game/rules/QuestionTable.h"
 #include "game/rules/RecipeTable.h"
+#include "game/rules/SaveFiles.h"
 #include "game/screens/startup/CSceneLoading.h"
 #include "game/screens/startup/CSceneSplash.h"
 #include "game/screens/startup/LoadingWorker.h"
@@ -70,15 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EarlyStop{"no configuration",
                   [](HeadlessEngine*) { std::filesystem::remove("Config.xml"); },
-                  "ERROR    RunProgram: Can't read Config.xml"},
+                  "ERROR    RunProgram: Can't read Config.xml - there is no such file"},
         EarlyStop{"configuration not well formed",
-                  [](HeadlessEngine*) { WriteFileBytes("Config.xml", "<Game><Locale lang=\"en\">"); },
-                  "ERROR    RunProgram: Can't read Config.xml"},
+                  [](HeadlessEngine*) { WriteFileBytes("Config.xml", "<Game>\n<Locale lang=\"en\">"); },
+                  "ERROR    RunProgram: Can't read Config.xml - Error reading Element value at the end of the file (line 2)"},
         EarlyStop{"configuration without a locale",
                   [](HeadlessEngine*) {
                     WriteFileBytes("Config.xml", WithoutLocales(ReadFileBytes("Config.xml")));
                   },
-                  "ERROR    RunProgram: Can't read Config.xml"},
+                  "ERROR    RunProgram: Can't read Config.xml - it names no Locale"},
+        EarlyStop{"configuration empty", [](HeadlessEngine*) { WriteFileBytes("Config.xml", ""); },
+                  "ERROR    RunProgram: Can't read Config.xml - it is empty"},
         EarlyStop{"main pack missing",
                   [](HeadlessEngine*) { std::filesystem::remove("Zemriku.pak"); },
                   "ERROR    RunProgram: Can't read resource file - Zemriku.pak"},
@@ -288,10 +294,17 @@ void DamageStream(const char* pack, int index) {
 
 std::vector<HostileStart> HostileStartRows() {
   std::vector<HostileStart> rows;
+  // What the start-up says each kind is.
+  const std::map<FileKind, const char*> configLines = {
+      {FileKind::Fifo, "ERROR    RunProgram: Can't read Config.xml - it is a pipe (FIFO)"},
+      {FileKind::Folder, "ERROR    RunProgram: Can't read Config.xml - it is a folder"},
+      {FileKind::LinkToFifo, "ERROR    RunProgram: Can't read Config.xml - it is a link to a pipe (FIFO)"},
+      {FileKind::LinkToFolder, "ERROR    RunProgram: Can't read Config.xml - it is a link to a folder"},
+      {FileKind::LinkToDevice, "ERROR    RunProgram: Can't read Config.xml - it is a link to a device"}};
   for (const FileKindCase& c : HostileFileKinds()) {
     const FileKind kind = c.kind;
     rows.push_back({std::string("Config.xml is ") + c.name, [kind] { MakeFileKind("Config.xml", kind); },
-                    "ERROR    RunProgram: Can't read Config.xml"});
+                    configLines.at(kind)});
     rows.push_back({std::string("the main pack is ") + c.name, [kind] { MakeFileKind("Zemriku.pak", kind); },
                     "ERROR    RunProgram: Can't read resource file - Zemriku.pak: it cannot be opened"});
     rows.push_back({std::string("the locale pack is ") + c.name, [kind] { MakeFileKind("English.pak", kind); },
@@ -305,6 +318,17 @@ std::vector<HostileStart> HostileStartRows() {
                     WriteFileBytes("Config.xml", config);
                   },
                   "ERROR    CLXMLConfig::Initialize: The configuration nests elements deeper than 16 levels"});
+  // The parser would take minutes over it; the count before it refuses it
+  // well within the bound.
+  rows.push_back({"Config.xml with 200000 attributes on one element", [] {
+                    std::string attributes;
+                    for (int i = 0; i < 200000; ++i) attributes += " a" + std::to_string(i) + "='v'";
+                    std::string config = ReadFileBytes("Config.xml");
+                    config.insert(config.find("<Splash") + 7, attributes);
+                    WriteFileBytes("Config.xml", config);
+                  },
+                  "ERROR    CLXMLConfig::Initialize: An element of the configuration holds more than 1024 attributes "
+                  "(200000 at line "});
   // Cut in the block table, in each block's header, inside each block and
   // one byte short of the end.
   using At = std::function<std::size_t(const std::string&)>;
@@ -344,6 +368,107 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileStarts, ::testing::ValuesIn(HostileStartRo
   for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 });
+
+// What sits at a path, to show it was left as it was: its kind, a link's
+// target, a file's bytes, a folder's names.
+std::string WhatIsAt(const fs::path& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "nothing";
+  std::error_code ec;
+  if (S_ISLNK(info.st_mode)) return "link to " + fs::read_symlink(path, ec).string();
+  if (S_ISFIFO(info.st_mode)) return "pipe";
+  if (S_ISCHR(info.st_mode)) return "device " + std::to_string(info.st_rdev);
+  std::string what = "mode " + std::to_string(info.st_mode) + " links " + std::to_string(info.st_nlink);
+  if (S_ISDIR(info.st_mode)) {
+    for (const auto& entry : fs::directory_iterator(path, ec)) what += " " + entry.path().filename().string();
+    return what;
+  }
+  return what + " holding " + ReadFileBytes(path);
+}
+
+struct LockKind {
+  const char* what;
+  // Puts it at the lock's name; false when this system cannot make it.
+  std::function<bool(const fs::path& lock, const fs::path& options)> make;
+  const char* why;
+};
+
+void PrintTo(const LockKind& row, std::ostream* out) { *out << row.what; }
+
+class LockIsNoPlainFile : public ProgramRun, public ::testing::WithParamInterface<LockKind> {};
+
+// A second copy that started beside a lock it could not take would save
+// its old progress over the first copy's: it must not run at all.
+TEST_P(LockIsNoPlainFile, StopsTheStartWithOneLeavingItAndTheSavesAsTheyAre) {
+  const LockKind& row = GetParam();
+  WriteOptions(std::string("\x01\x00\x05\x05\x01\x00\x00\x00", 8));
+  WriteFileBytes(SaveFolder() / "Profile01.ls", std::string(ProfileFileSize, '\0'));
+  const fs::path lock = SaveFolder().parent_path() / "Zemriku.lock";
+  if (!row.make(lock, OptionsFile())) GTEST_SKIP() << "cannot make " << row.what << " here";
+  const std::string before = WhatIsAt(lock), targetBefore = WhatIsAt(lock.string() + ".target");
+  const std::string options = ReadFileBytes(OptionsFile()), profile = ReadFileBytes(SaveFolder() / "Profile01.ls");
+
+  EXPECT_EQ(RunProgramWithin(std::chrono::seconds(20)), 1);
+
+  const std::string log = RunLog(users);
+  EXPECT_NE(log.find("ERROR    CLEngine::Initialize: Can't take the single-copy lock - \"" + lock.string() + "\" " +
+                     row.why),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Window Created"), std::string::npos) << log;
+  EXPECT_EQ(WhatIsAt(lock), before);
+  EXPECT_EQ(WhatIsAt(lock.string() + ".target"), targetBefore);
+  EXPECT_EQ(ReadFileBytes(OptionsFile()), options);
+  EXPECT_EQ(ReadFileBytes(SaveFolder() / "Profile01.ls"), profile);
+  EXPECT_EQ(SavedFiles().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LockIsNoPlainFile,
+    ::testing::Values(
+        LockKind{"a dangling link",
+                 [](const fs::path& lock, const fs::path&) {
+                   fs::create_symlink(lock.string() + ".target", lock);
+                   return true;
+                 },
+                 "is a link, not a plain file"},
+        LockKind{"a link to a file",
+                 [](const fs::path& lock, const fs::path&) {
+                   WriteFileBytes(lock.string() + ".target", "someone's file");
+                   fs::create_symlink(lock.string() + ".target", lock);
+                   return true;
+                 },
+                 "is a link, not a plain file"},
+        LockKind{"a pipe", [](const fs::path& lock, const fs::path&) { return mkfifo(lock.c_str(), 0600) == 0; },
+                 "is a pipe (FIFO), not a plain file"},
+        LockKind{"a folder",
+                 [](const fs::path& lock, const fs::path&) {
+                   fs::create_directories(lock / "inside");
+                   return true;
+                 },
+                 "is a folder, not a plain file"},
+        LockKind{"a device",
+                 [](const fs::path& lock, const fs::path&) { return mknod(lock.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+                 "is a device, not a plain file"},
+        LockKind{"an unreadable file",
+                 [](const fs::path& lock, const fs::path&) {
+                   if (geteuid() == 0) return false;  // root reads it all the same
+                   WriteFileBytes(lock, "");
+                   fs::permissions(lock, fs::perms::none);
+                   return true;
+                 },
+                 "cannot be opened - Permission denied"},
+        LockKind{"a second name of the options file",
+                 [](const fs::path& lock, const fs::path& options) {
+                   fs::create_hard_link(options, lock);
+                   return true;
+                 },
+                 "has other names (hard links), so it is not a lock of its own"}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 // A block the loading worker cannot read ends the game in order: the loop
 // stops, everything is saved and freed, and the exit code says it failed.

@@ -137,13 +137,6 @@ TEST(ContentCatalogueTest, EveryResourceOfTheGameIsInItsBlockWithItsType) {
   for (const auto& [name, r] : set.all) EXPECT_TRUE(listed.count(name)) << name << " is not a resource of the game";
 }
 
-DecodedImage Picture(const std::string& name) {
-  DecodedImage img;
-  const Resource* r = ContentSet::Get().Find(name);
-  if (r) DecodeImage(r->bytes.data(), r->bytes.size(), img);
-  return img;
-}
-
 struct SizeRule {
   std::string name;
   int w, h;  // 0: any
@@ -247,22 +240,6 @@ TEST(ContentCatalogueTest, LevelPlacesLeaveTheirLowestRowsClear) {
   }
 }
 
-// Share of pixels in a rectangle that are light and (for pictures with
-// alpha) solid enough that black text on them reads.
-double LightShare(const DecodedImage& img, int x, int y, int w, int h) {
-  int light = 0, total = 0;
-  for (int yy = y; yy < y + h && yy < img.height; yy += 2) {
-    for (int xx = x; xx < x + w && xx < img.width; xx += 2) {
-      uint32_t p = img.pixels[static_cast<size_t>(yy) * img.width + xx];
-      double a = (p >> 24) / 255.0;
-      double lum = (0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF)) * a;
-      ++total;
-      if (lum >= 150) ++light;
-    }
-  }
-  return total ? static_cast<double>(light) / total : 0;
-}
-
 struct LightRule {
   std::string name;
   int x, y, w, h;
@@ -297,6 +274,8 @@ TEST(ContentCatalogueTest, TextLandsOnLightAreas) {
       {"/Game/pause_svitok", 40, 128, 528, 140},
       {"/Game/Book/kniga", 65, 100, 230, 500},
       {"/Game/Book/kniga", 315, 100, 270, 500},
+      {"/Game/Book/kniga", 65, 100, 520, 500},        // rows, across the fold
+      {"/Game/Book/kniga", 495, 629, 119, 48},        // back button, to the book's edge
       {"/Game/Complete/Win", 100, 242, 400, 225},
       {"/Game/Complete/Loose", 100, 245, 400, 120},
       {"/Game/Board/workplace", 668, 276, 104, 76},   // clock panel

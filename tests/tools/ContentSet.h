@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageDecoder.h"
 #include "framework/resources/LNonCachedFile.h"
 #include "framework/resources/ResourcePackFormat.h"
 #include "framework/base/WString.h"
@@ -85,6 +86,53 @@ inline uint32_t Word(const std::string& s, size_t at) {
 }
 inline uint16_t Half(const std::string& s, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8));
+}
+
+// One record of a font's glyph table.
+struct Glyph {
+  uint32_t code, page;
+  uint16_t x, y, w, h;
+};
+
+inline std::vector<Glyph> ReadFontTable(const std::string& bytes) {
+  std::vector<Glyph> out;
+  if (bytes.size() < 4) return out;
+  uint32_t n = Word(bytes, 0);
+  if (bytes.size() != 4 + 16ull * n) return out;
+  for (uint32_t i = 0; i < n; ++i) {
+    size_t at = 4 + 16 * i;
+    out.push_back({Word(bytes, at), Word(bytes, at + 4), Half(bytes, at + 8), Half(bytes, at + 10),
+                   Half(bytes, at + 12), Half(bytes, at + 14)});
+  }
+  return out;
+}
+
+// A picture of the set decoded by the engine; empty when the set lacks it.
+inline DecodedImage Picture(const std::string& name) {
+  DecodedImage img;
+  const Resource* r = ContentSet::Get().Find(name);
+  if (r) DecodeImage(r->bytes.data(), r->bytes.size(), img);
+  return img;
+}
+
+// Brightness of a pixel as black text sees it: transparent counts as dark.
+inline double Luma(const DecodedImage& img, int x, int y) {
+  uint32_t p = img.pixels[static_cast<size_t>(y) * img.width + x];
+  double a = (p >> 24) / 255.0;
+  return (0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF)) * a;
+}
+
+// Share of pixels in a rectangle that are light and (for pictures with
+// alpha) solid enough that black text on them reads.
+inline double LightShare(const DecodedImage& img, int x, int y, int w, int h) {
+  int light = 0, total = 0;
+  for (int yy = y; yy < y + h && yy < img.height; yy += 2) {
+    for (int xx = x; xx < x + w && xx < img.width; xx += 2) {
+      ++total;
+      if (Luma(img, xx, yy) >= 150) ++light;
+    }
+  }
+  return total ? static_cast<double>(light) / total : 0;
 }
 
 }  // namespace content_test

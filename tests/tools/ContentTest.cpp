@@ -29,24 +29,6 @@ using namespace content_test;
 
 namespace {
 
-struct Glyph {
-  uint32_t code, page;
-  uint16_t x, y, w, h;
-};
-
-std::vector<Glyph> ReadFontTable(const std::string& bytes) {
-  std::vector<Glyph> out;
-  if (bytes.size() < 4) return out;
-  uint32_t n = Word(bytes, 0);
-  if (bytes.size() != 4 + 16ull * n) return out;
-  for (uint32_t i = 0; i < n; ++i) {
-    size_t at = 4 + 16 * i;
-    out.push_back({Word(bytes, at), Word(bytes, at + 4), Half(bytes, at + 8), Half(bytes, at + 10),
-                   Half(bytes, at + 12), Half(bytes, at + 14)});
-  }
-  return out;
-}
-
 DecodedImage Decode(const Resource& r) {
   DecodedImage img;
   DecodeImage(r.bytes.data(), r.bytes.size(), img);

@@ -116,8 +116,9 @@ ZEM_PAINTER(menu_way) {
   }
   // Heading banner and the list of ways.
   Card(c, 262, 288, 500, 68, 16, ParseColor("#fff5e1"));
-  WoodFrame(c, 455, 392, 440, 300, 14, ParseColor("#f7ead0"));
-  for (int i = 0; i < 6; ++i) Plate(c, 470, 411 + 45.f * i, 408, 42);
+  // The captions start at x 474: the plates start well left of them.
+  WoodFrame(c, 436, 394, 470, 304, 14, ParseColor("#f7ead0"));
+  for (int i = 0; i < 6; ++i) Plate(c, 456, 411 + 45.f * i, 430, 42);
 }
 
 ZEM_PAINTER(level_map) {
@@ -181,12 +182,8 @@ ZEM_PAINTER(rating) {
 ZEM_PAINTER(profile_book) {
   Wall(c, kWallTop, kWallBottom, 768);
   Card(c, 262, 30, 500, 66, 16, ParseColor("#fff5e1"));
-  // The open guest book.
-  Shadow(c, RoundRectSdf(18, 112, 988, 590, 18), {18, 112, 1006, 702}, 4, 8, 14, 0.35f);
-  c.RoundRect(18, 112, 988, 590, 18, Flat(ParseColor("#8b3b2e"), 3));
-  c.RoundRect(32, 122, 474, 570, 10, Flat(ParseColor("#fbf1dc"), 2, 0.8f));
-  c.RoundRect(518, 122, 474, 570, 10, Flat(ParseColor("#fbf1dc"), 2, 0.8f));
-  c.Stroke({512, 124, 512, 690}, 4, WithAlpha(ParseColor("#6b4428"), 0.5f));
+  // The open guest book: the name caption and field run across its fold.
+  BookSpread(c, {18, 112, 1006, 702}, {32, 122, 992, 692}, 18);
   for (int i = 0; i < 10; ++i) Plate(c, 50, 148 + 50.f * i - 2, 360, 42, ParseColor("#fffdf6"));
   // A small drawing of the bar on the right page, above the name.
   float x = 600, y = 150;
@@ -200,18 +197,19 @@ ZEM_PAINTER(profile_book) {
   // The name field: a writing line in a light box.
   c.RoundRect(466, 484, 508, 48, 10, Flat(ParseColor("#fffdf6"), 2.5f, 0.7f));
   c.Stroke({480, 524, 960, 524}, 2, WithAlpha(ParseColor("#8a6a48"), 0.7f));
-  // Past the right edge: the caption is right-aligned at x 1020 and would
-  // run over a plate's rounded end.
-  Plate(c, 760, 710, 300, 46);
+  // The caption is right-aligned at x 1020, too near the edge for a plate's
+  // rounded end: a tab that comes in from the edge.
+  EdgeTab(c, 760, 710, 46);
 }
 
 ZEM_PAINTER(credits_back) {
   Wall(c, kWallTop, kWallBottom, 768);
   for (float x : {60.f, 964.f}) Lantern(c, x, 130, 34, 44, ParseColor("#e66a3c"));
   Card(c, 90, 200, 844, 350, 22, ParseColor("#fff8ea"));
-  // A row of small plates along the bottom, for the bar's mood.
+  // A row of small plates along the bottom, for the bar's mood, centred
+  // like the lines above.
   for (int i = 0; i < 6; ++i) {
-    float x = 120 + i * 160.f;
+    float x = 72 + i * 160.f;
     c.Ellipse(x + 40, 680, 56, 14, Flat(ParseColor("#f7f2e8"), 2, 0.75f));
     c.RoundRect(x + 18, 660, 44, 18, 8, Flat(ParseColor(i % 2 ? "#f08a5d" : "#e25a4a"), 2));
   }

@@ -1,6 +1,7 @@
 // The power-up shop, the cookbook, the pause scroll and the end-of-level
 // cards.
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "tools/contentgen/Painter.h"
@@ -183,8 +184,8 @@ ZEM_PAINTER(shop_back) {
       WoodFrame(c, x - 10, y - 8, 320, 136, 8, ParseColor("#e7caa0"));
     }
   }
-  // Past the right edge, as the profile page's: the caption ends at x 1020.
-  Plate(c, 790, 706, 270, 56);
+  // The caption ends at x 1020: its plate comes in from the edge as a tab.
+  EdgeTab(c, 790, 706, 56);
 }
 
 // An unrolled paper scroll, upright (shop) or lying (pause).
@@ -213,16 +214,15 @@ ZEM_PAINTER(scroll) {
   else c.RoundRect(34, 48, W - 68, H - 96, 6, rule);
 }
 
-// The cookbook: an open book with two light pages.
+// The cookbook: an open book, two light pages meeting in a soft crease (the
+// recipe rows run across the middle). The back button (x 495 to 605 here,
+// y 629 to 677) sits on an index tab that brings the paper out to the
+// book's right edge.
 ZEM_PAINTER(book) {
   float W = c.W(), H = c.H();
-  Shadow(c, RoundRectSdf(4, 40, W - 8, H - 50, 16), {4, 40, W - 4, H - 10}, 3, 8, 14, 0.35f);
-  c.RoundRect(4, 40, W - 8, H - 50, 16, Flat(ParseColor("#8b3b2e"), 3));
-  c.RoundRect(20, 54, W / 2 - 22, H - 82, 8, Flat(ParseColor("#fbf1dc"), 2, 0.8f));
-  c.RoundRect(W / 2 + 2, 54, W / 2 - 22, H - 82, 8, Flat(ParseColor("#fbf1dc"), 2, 0.8f));
-  c.Stroke({W / 2, 56, W / 2, H - 30}, 4, WithAlpha(ParseColor("#6b4428"), 0.5f));
-  // A ribbon marker at the top.
-  c.Polygon({W / 2 + 40, 40, W / 2 + 60, 40, W / 2 + 60, 120, W / 2 + 50, 110, W / 2 + 40, 120}, Flat(ParseColor("#e3ad3d"), 2));
+  BookSpread(c, {4, 40, W - 4, H - 10}, {20, 54, W - 20, H - 28}, 16, {{W - 40, 617, W - 2, H - 28}});
+  // A ribbon marker at the top, above the first row.
+  c.Polygon({W / 2 + 40, 40, W / 2 + 60, 40, W / 2 + 60, 92, W / 2 + 50, 84, W / 2 + 40, 92}, Flat(ParseColor("#e3ad3d"), 2));
 }
 
 ZEM_PAINTER(page_arrow) {
@@ -258,4 +258,19 @@ ZEM_PAINTER(banner_card) {
   c.FillShape(band, {24, 6, W - 24, 98}, Flat(ribbon, 3));
   std::string words = ctx.Words(r.Get("words"));
   BigWord(c, words, 40, 8, W - 80, 86, 62, ParseColor("#fff5e1"), Shade(ribbon, 0.55f), 3);
+  // Captions of the rows the game writes on the card: "words@right,baseline,size",
+  // ending left of where the row of a six-digit number starts.
+  for (const char* key : {"caption", "caption2"}) {
+    std::string spec = r.Get(key);
+    if (spec.empty()) continue;
+    size_t at = spec.find('@');
+    float right = 0, baseline = 0, size = 0;
+    if (at == std::string::npos || std::sscanf(spec.c_str() + at + 1, "%f,%f,%f", &right, &baseline, &size) != 3 ||
+        size < 6) {
+      throw std::runtime_error(r.Where() + ": " + key + " is not words@right,baseline,size");
+    }
+    std::u32string text = DecodeUtf8(ctx.Words(spec.substr(0, at)));
+    int px = static_cast<int>(size);
+    DrawText(c, "sans", px, text, right - TextWidth("sans", px, text), baseline, ParseColor("#6b4e33"));
+  }
 }

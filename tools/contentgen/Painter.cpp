@@ -1,5 +1,6 @@
 #include "tools/contentgen/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -135,4 +136,44 @@ void Plate(Canvas& c, float x, float y, float w, float h, Color fill) {
   Sdf sdf = RoundRectSdf(x, y, w, h, h / 2);
   Shadow(c, sdf, {x, y, x + w, y + h}, 1, 2, 4, 0.18f);
   c.RoundRect(x, y, w, h, h / 2, Flat(fill, 2, 0.8f));
+}
+
+void EdgeTab(Canvas& c, float x, float y, float h, Color fill) {
+  // A plate running on past the edge, cut by a half-plane at the edge: the
+  // cut gets the outline, so the tab reads as ending there, not as cut off.
+  float edge = c.W();
+  Sdf plate = RoundRectSdf(x, y, edge - x + h, h, h / 2);
+  Sdf sdf = [plate, edge](float px, float py) { return std::max(plate(px, py), px - edge); };
+  Shadow(c, sdf, {x, y, edge, y + h}, 1, 2, 4, 0.18f);
+  c.FillShape(sdf, {x, y, edge, y + h}, Flat(fill, 2, 0.8f));
+}
+
+void BookSpread(Canvas& c, Box cover, Box paper, float radius, const std::vector<Box>& tabs) {
+  Color coverColour = ParseColor("#8b3b2e"), paperColour = ParseColor("#fbf1dc");
+  float cw = cover.x1 - cover.x0, ch = cover.y1 - cover.y0;
+  Sdf coverSdf = RoundRectSdf(cover.x0, cover.y0, cw, ch, radius);
+  Shadow(c, coverSdf, cover, 3, 8, 14, 0.35f);
+  c.FillShape(coverSdf, cover, Flat(coverColour, 3));
+  // Tabs are part of the paper: one shape, one outline.
+  Sdf sheet = RoundRectSdf(paper.x0, paper.y0, paper.x1 - paper.x0, paper.y1 - paper.y0, radius / 2);
+  Box all = paper;
+  for (const Box& t : tabs) {
+    Sdf tab = RoundRectSdf(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0, 8);
+    sheet = [sheet, tab](float x, float y) { return std::min(sheet(x, y), tab(x, y)); };
+    all = {std::min(all.x0, t.x0), std::min(all.y0, t.y0), std::max(all.x1, t.x1), std::max(all.y1, t.y1)};
+  }
+  c.FillShape(sheet, all, Flat(paperColour, 2, 0.8f));
+  // The crease: a faint shade that fades out to both sides and a hairline,
+  // together well under a tenth darker than the paper.
+  float fold = (paper.x0 + paper.x1) / 2, reach = 56, top = paper.y0 + 2, bottom = paper.y1 - 2;
+  Color crease = ParseColor("#6b4428");
+  Style shade;
+  shade.fill = Paint{Paint::Horizontal, WithAlpha(crease, 0), WithAlpha(crease, 0.06f), fold - reach, fold};
+  c.RoundRect(fold - reach, top, reach, bottom - top, 0, shade);
+  shade.fill = Paint{Paint::Horizontal, WithAlpha(crease, 0.06f), WithAlpha(crease, 0), fold, fold + reach};
+  c.RoundRect(fold, top, reach, bottom - top, 0, shade);
+  c.Stroke({fold, top, fold, bottom}, 1, WithAlpha(crease, 0.07f));
+  // Where the two pages meet the cover shows in a small notch at each end.
+  c.Polygon({fold - 7, paper.y0 - 1, fold + 7, paper.y0 - 1, fold, paper.y0 + 9}, Flat(coverColour, 0));
+  c.Polygon({fold - 7, paper.y1 + 1, fold + 7, paper.y1 + 1, fold, paper.y1 - 9}, Flat(coverColour, 0));
 }

@@ -2,6 +2,7 @@
 // Picture makers: a recipe names one, with its parameters; the maker draws
 // the picture at the recipe's size. Makers register themselves by name.
 #include <string>
+#include <vector>
 
 #include "tools/contentgen/Canvas.h"
 #include "tools/contentgen/Recipe.h"
@@ -44,5 +45,12 @@ void Wall(Canvas& c, Color top, Color bottom, float floorY);
 void WoodFrame(Canvas& c, float x, float y, float w, float h, float border, Color inside);
 // A light rounded plate behind one caption.
 void Plate(Canvas& c, float x, float y, float w, float h, Color fill = ParseColor("#fffaf0"));
+// A plate that comes in from the picture's right edge: a rounded left end,
+// a square right end closed by its outline on the last column.
+void EdgeTab(Canvas& c, float x, float y, float h, Color fill = ParseColor("#fffaf0"));
+// An open book: a cover, and one light spread of paper over it whose fold
+// is only a soft crease, so that rows written across it stay on light paper.
+// Tabs are boxes of paper sticking out of the spread (an index tab).
+void BookSpread(Canvas& c, Box cover, Box paper, float radius, const std::vector<Box>& tabs = {});
 // One portion of a board ingredient ("rice", "losos", ...) filling the box.
 void DrawIngredient(Canvas& c, const std::string& word, float x, float y, float w, float h);

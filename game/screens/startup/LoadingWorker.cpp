@@ -19,8 +19,12 @@ bool WorkerStarted = false;
 
 void LoadingThreadProc() {
   bool read = true;
-  for (const WString& pack : {CLXMLConfig::GetMainResourceFile(), CLXMLConfig::GetLocaleResourceFile()})
-    read = OpenResourceFile(pack, 1)->IsInitialized() && read;  // the block logged why not
+  for (const WString& pack : {CLXMLConfig::GetMainResourceFile(), CLXMLConfig::GetLocaleResourceFile()}) {
+    // The block logged why not. A pack that simply has no block 1 is whole
+    // and the game goes on without its names; one that cannot be read is not.
+    const CLResourceFile* block = OpenResourceFile(pack, 1);
+    read = (block->IsInitialized() || block->IsAbsent()) && read;
+  }
   // Every scene is initialised all the same, so the shutdown can free them.
   if (!read) LoadingFailed.store(true, std::memory_order_relaxed);
   for (CLScene* scene : LoadingWorkerScenes()) scene->Initialize();

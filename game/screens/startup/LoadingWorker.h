@@ -7,8 +7,9 @@
 #include <atomic>
 
 extern std::atomic<bool> LoadingDone;
-// Set before LoadingDone when a pack block could not be read: the game then
-// ends in order instead of going on without its pictures.
+// Set before LoadingDone when a pack block could not be read (not when a pack
+// just holds no block 1): the game then ends in order instead of going on
+// without its pictures.
 extern std::atomic<bool> LoadingFailed;
 
 // The worker's body.

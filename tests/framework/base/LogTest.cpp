@@ -97,6 +97,60 @@ TEST(LogFile, ASecondRunInTheSameSecondKeepsTheFirstRunsLog) {
   EXPECT_EQ(ReadFileBytes(first), "first run");
 }
 
+// Links at every name the log could take (each of the next seconds, every
+// numbered name), to a file outside the game's folders and to nowhere: the
+// run has no log file, and neither target is written or made.
+TEST(LogFile, NeverWritesThroughALinkAtItsName) {
+  LogEnv env;
+  const std::filesystem::path logs = env.dir.path() / "Lorvane Games" / "Zemriku" / "Logs";
+  std::filesystem::create_directories(logs);
+  const std::filesystem::path target = env.dir.path() / "elsewhere.txt", nowhere = env.dir.path() / "nowhere.txt";
+  WriteFileBytes(target, "not the game's");
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 4; ++s)
+    for (int n = 1; n <= 100; ++n)
+      std::filesystem::create_symlink(n % 2 ? target : nowhere,
+                                      logs / (LogStamp(now + s) + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".txt"));
+  InitializeLog(u"Lorvane Games", u"Zemriku");
+  EXPECT_TRUE(LogFilePath().empty()) << WStringToUtf8(LogFilePath());
+  Log(LogInfo, u"nowhere to go");
+  EXPECT_EQ(ReadFileBytes(target), "not the game's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  for (const auto& entry : std::filesystem::directory_iterator(logs)) EXPECT_TRUE(entry.is_symlink()) << entry.path();
+}
+
+// A link swapped in for the log while the game runs is not followed: the
+// lines go on into the file the run made.
+TEST(LogFile, ALinkSwappedInWhileRunningIsNotFollowed) {
+  LogEnv env;
+  InitializeLog(u"Lorvane Games", u"Zemriku");
+  const std::filesystem::path path = WStringToUtf8(LogFilePath());
+  ASSERT_FALSE(path.empty());
+  Log(LogInfo, u"first");
+  const std::filesystem::path target = env.dir.path() / "elsewhere.txt", moved = env.dir.path() / "moved.txt";
+  WriteFileBytes(target, "not the game's");
+  std::filesystem::rename(path, moved);
+  std::filesystem::create_symlink(target, path);
+  Log(LogInfo, u"second");
+  EXPECT_EQ(ReadFileBytes(target), "not the game's");
+  const WString text = ReadUtf16(moved);
+  EXPECT_NE(text.find(u"INFO     first"), WString::npos);
+  EXPECT_NE(text.find(u"INFO     second"), WString::npos);
+}
+
+// A name that cannot be made for another reason than being taken is not
+// kept: the run goes on without a log file.
+TEST(LogFile, ANameThatCannotBeMadeIsNotKept) {
+  LogEnv env;
+  const std::filesystem::path game = env.dir.path() / "Lorvane Games" / "Zemriku";
+  std::filesystem::create_directories(game);
+  WriteFileBytes(game / "Logs", "a file where the folder should be");
+  InitializeLog(u"Lorvane Games", u"Zemriku");
+  EXPECT_TRUE(LogFilePath().empty()) << WStringToUtf8(LogFilePath());
+  Log(LogInfo, u"dropped");
+  EXPECT_EQ(ReadFileBytes(game / "Logs"), "a file where the folder should be");
+}
+
 TEST(LogFile, LinesFromBeforeTheLogExistsAreWrittenOnceItDoes) {
   // A fresh process of its own: this one's log may already be open.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

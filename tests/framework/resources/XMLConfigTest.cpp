@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <map>
 
 #include "support/FileKinds.h"
 #include "support/LogCapture.h"
@@ -506,4 +507,97 @@ TEST(XMLConfig, RefusesAConfigurationThatIsNoPlainFileWithoutBlocking) {
   std::filesystem::remove(path);
   std::filesystem::create_symlink(dir.path() / "real.xml", path);
   EXPECT_TRUE(CLXMLConfig::Initialize(Utf8ToWString(path.string())));
+}
+
+namespace {
+
+// A usable configuration whose locale holds `count` attributes: its lang
+// and a1, a2, ...
+std::string WithAttributes(size_t count) {
+  std::string attributes;
+  attributes.reserve(count * 12);
+  for (size_t i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "='v'";
+  return ConfigText("<Locale lang='en'" + attributes + "><Text id='k'>t</Text></Locale>");
+}
+
+}  // namespace
+
+// The parser checks every attribute against all before it on its element:
+// a file with very many on one element is refused before it sees it.
+TEST(XMLConfigAttributes, RefusesAnElementWithMoreThanTheLimitBeforeParsingIt) {
+  LogCapture log;
+  log.Open();
+  struct Case {
+    size_t count;
+    bool usable;
+  } cases[] = {{MaxConfigAttributes, true}, {MaxConfigAttributes + 1, false}, {200000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::string text = WithAttributes(c.count);
+    WString problem;
+    EXPECT_EQ(CLXMLConfig::InitializeFromText(text, &problem), c.usable) << WStringToUtf8(problem);
+    EXPECT_EQ(LoadConfigFile(text), c.usable);
+    if (c.usable) {
+      EXPECT_EQ(CLXMLConfig::GetTranslation("k", 0), u"t");
+      continue;
+    }
+    EXPECT_EQ(WStringToUtf8(problem), "the element at line 3 holds " + std::to_string(c.count) +
+                                          " attributes, more than 1024");
+  }
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "ERROR    CLXMLConfig::Initialize: An element of the configuration holds more than 1024 "
+                      "attributes (1025 at line 3)"),
+            lines.end());
+  // The nested elements and the root are counted alike.
+  EXPECT_FALSE(CLXMLConfig::InitializeFromText(
+      ConfigText("<Locale lang='en'><Text id='k'" + Repeat(" b='v'", 1025) + "/></Locale>")));
+  EXPECT_FALSE(CLXMLConfig::InitializeFromText(
+      std::string(Declaration) + "<Game" + Repeat(" b='v'", 1025) + "><Locale lang='en'/></Game>"));
+}
+
+// Each refusal says why: what the file is, or the parser's error and its line.
+TEST(XMLConfig, SaysWhyAFileIsRefused) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "Config.xml";
+  auto problemOf = [&] {
+    WString problem;
+    EXPECT_FALSE(CLXMLConfig::Initialize(Utf8ToWString(path.string()), &problem));
+    return WStringToUtf8(problem);
+  };
+  EXPECT_EQ(problemOf(), "there is no such file");
+  const std::map<FileKind, std::string> kinds = {{FileKind::Fifo, "it is a pipe (FIFO)"},
+                                                 {FileKind::Folder, "it is a folder"},
+                                                 {FileKind::LinkToFifo, "it is a link to a pipe (FIFO)"},
+                                                 {FileKind::LinkToFolder, "it is a link to a folder"},
+                                                 {FileKind::LinkToDevice, "it is a link to a device"}};
+  for (const FileKindCase& c : HostileFileKinds()) {
+    MakeFileKind(path, c.kind);
+    EXPECT_EQ(problemOf(), kinds.at(c.kind)) << c.name;
+  }
+  std::filesystem::remove_all(path);
+  std::filesystem::create_symlink(dir.path() / "gone.xml", path);
+  EXPECT_EQ(problemOf(), "it is a link to nothing");
+  std::filesystem::remove(path);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"empty", "", "it is empty"},
+      {"an unclosed element", ConfigText("<Locale lang='en'>\n<Text id='k'>t</Text>"),
+       "Error reading end tag at line 5, column 1"},
+      {"a broken start tag", ConfigText("\n<Locale lang='en' x>"), "the text at line 4 is not well formed"},
+      {"a lead byte hiding markup", ConfigText("\n<Locale lang='en'>\xE2</Locale>"),
+       "the text at line 4 is not well formed"},
+      {"another root", std::string(Declaration) + "<Config/>", "it has no root element Game"},
+      {"no locale", ConfigText("<Resource file='Zemriku.pak'/>"), "it names no Locale"},
+      {"too deep", Nested(100, true), "it nests elements deeper than 16 levels"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.text);
+    const std::string problem = problemOf();
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+  }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/level/LevelHandOver.h"
+#include "level/InAWindow.h"
 #include "screens/subscenes/SubSceneFixture.h"
 #include "support/Desktop.h"
 
@@ -79,15 +80,8 @@ class BackToLevel : public CLScene {
   std::uint32_t id_;
 };
 
-class SubScenesInAWindow : public SubScenes {
+class SubScenesInAWindow : public InAWindow<SubScenes> {
  public:
-  SubScenesInAWindow() { windowed_ = true; }
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    lock_ = std::make_unique<DesktopLock>();
-    SubScenes::SetUp();
-  }
-  std::unique_ptr<DesktopLock> lock_;
   StepRunner runner;
   BackToLevel launcher{Id(SceneId::Splash)}, backFromMenu{Id(SceneId::Menu)};
 };

@@ -241,4 +241,35 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseAt{"the credits", {Id(SceneId::Authors), 0}, 1, true, 1},
                       CloseAt{"the exit logo", {Id(SceneId::Splash), 0}, 2, true, 1}));
 
+// A pack whose block table ends after block 0 is a whole pack: its block 1
+// is logged missing once and the game plays on without its names.
+TEST_F(WholeRun, ALocalePackOfOnlyItsFirstBlockPlaysOnToTheMenu) {
+  const std::string pack = ReadFileBytes(run.path() / "English.pak");
+  ASSERT_GE(pack.size(), 12u);
+  const std::size_t offset = U32At(pack, 4), size = U32At(pack, 8);
+  std::string first(12, '\0');
+  for (int i = 0; i < 4; ++i) {
+    first[i] = static_cast<char>(i == 0);                 // one block,
+    first[4 + i] = static_cast<char>((12u >> (8 * i)) & 0xFF);  // right after the table,
+    first[8 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  }
+  WriteFileBytes(run.path() / "English.pak", first + pack.substr(offset, size));
+
+  InChild(run.str(), [&] {
+    RunDriver driver(Goal::FirstLevel);
+    driver.stopAt = [&] { return driver.At() == Place{Id(SceneId::Menu), 0} && driver.FramesIn() >= 20; };
+    EXPECT_EQ(Run(driver, false), 0);
+    EXPECT_EQ(driver.failure, "");
+    EXPECT_TRUE(driver.stopped) << "the menu was never reached";
+  });
+  const std::string log = RunLog(users);
+  const std::string missing = "ERROR    CLResourceFile::Initialize: Can't read 2/1 file in English.pak";
+  const std::size_t at = log.find(missing);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(missing, at + 1), std::string::npos) << log;
+  // The names it would have held are simply absent.
+  EXPECT_NE(log.find("/Dialog/Pre/Txt00"), std::string::npos) << log;
+  EXPECT_NE(log.find("INFO     CLEngine::Free: Freeing Scenes"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -30,8 +30,11 @@ namespace {
 class WholeRunWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Until both checks pass the tear-down has nothing to undo.
+    skipped_ = true;
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+    skipped_ = false;
     for (const char* name : {"Config.xml", "Zemriku.pak", "English.pak"})
       fs::copy_file(SampleRunFolder() / name, run.path() / name);
     // In a window (the virtual display has no window manager for a full
@@ -40,7 +43,9 @@ class WholeRunWindow : public ::testing::Test {
     fs::create_directories(SaveFolder());
     WriteFileBytes(SaveFolder() / "Options.ls", std::string("\x01\x00\x09\x0a\x00\x00\x00\x00", 8));
   }
-  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  void TearDown() override {
+    if (!skipped_) unsetenv("SDL_AUDIODRIVER");
+  }
   fs::path SaveFolder() const { return users.data.path() / "Lorvane Games" / "Zemriku" / "Save"; }
 
   // `close` is how the driver's stop is carried out (Alt+F4 by default).
@@ -53,6 +58,7 @@ class WholeRunWindow : public ::testing::Test {
 
   ScratchUserFolders users;
   TempDir run;
+  bool skipped_ = false;
   ScopedCurrentFolder inRun{run.path()};
 };
 
