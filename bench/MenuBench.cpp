@@ -98,9 +98,7 @@ void CompareWithBare(benchmark::State& state, const std::function<void()>& frame
   for (auto _ : state) times.Run(frame, [&] { bare.Draw(); });
   state.counters["quads_asked"] = double(Engine.quads->size());
   state.counters["quads_seen"] = double(bare.QuadCount());
-  state.counters["ours_ms"] = times.OursMs();
-  state.counters["bare_ms"] = times.BareMs();
-  state.counters["ours_vs_bare"] = times.OursMs() / times.BareMs();
+  times.Report(state.counters);
 }
 
 void BM_LevelMapStepAndDraw(benchmark::State& state) {
