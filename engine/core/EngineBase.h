@@ -137,6 +137,9 @@ class EngineBase : public GameEngine {
   // Another copy asked for this window.
   virtual void OnRaiseRequest() {}
   virtual void ApplyMousePosition() {}
+  // What is on screen may be gone (exposed, resized, full screen switched,
+  // focus changed): the next frame is drawn even if nothing moved.
+  void RedrawNextFrame() { renderer_.ForgetLastFrame(); }
 
   Renderer renderer_;
   Audio audio_;

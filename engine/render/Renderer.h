@@ -22,6 +22,14 @@
 // SetPlainDrawing turns all of them off, so tests can check that the pixels
 // stay the same.
 //
+// A frame that is exactly the one on screen (the same steps: clears and
+// quads with the same textures, corners, colours and blend; at the same
+// logical and output size) is neither rasterised nor presented: its steps
+// are held back while they match the last frame's, and drawn as soon as one
+// differs. ForgetLastFrame makes the next frame draw whatever it is (the
+// window was exposed or resized); freeing a texture or changing the drawing
+// mode does so too.
+//
 // Texture handles are never reused: a freed or unknown handle draws
 // nothing and has size 0. Everything here runs on the main thread.
 #include <cstddef>
@@ -56,7 +64,11 @@ class Renderer {
   void RenderQuad(const GfxQuad& quad);
   void EndScene();
   // Hands the quads still held back to SDL (before the picture is read).
-  void Flush() const;
+  void Flush();
+  // The next frame is drawn and presented even if it is the last one again.
+  void ForgetLastFrame() { shownValid_ = false; }
+  // Frames not drawn because they were the one on screen.
+  long SkippedFrames() const { return skipped_; }
 
   // PNG or JPEG bytes. Failure logs "Can't create texture" and gives 0.
   TextureHandle LoadFromMemory(const void* data, std::size_t size, bool bits32, bool grayscale,
@@ -92,6 +104,25 @@ class Renderer {
   };
   // Whether the software renderer may copy this quad from the 32-bit twin.
   bool CopiesWide(const Texture& texture, const GfxQuad& quad) const;
+  // One step of a frame: a clear (texture 0, blend -1) or a quad.
+  struct Step {
+    GfxQuad quad;
+    std::uint32_t clear = 0;
+  };
+  static bool SameStep(const Step& a, const Step& b);
+  struct FrameSize {
+    int logicalW = 0, logicalH = 0, outputW = 0, outputH = 0;
+    bool operator==(const FrameSize&) const = default;
+  };
+  FrameSize CurrentSize() const;
+  // True when the step is held back, the frame so far being the last one.
+  bool HoldBack(const Step& step);
+  // Draws the first `count` steps held back; the frame goes on drawing.
+  void DrawHeld(std::size_t count);
+  void DrawStep(const Step& step);
+  void DrawClear(std::uint32_t color);
+  void DrawQuad(const GfxQuad& quad);
+  void FlushBatch() const;
   SDL_Texture* MakeWide(const void* pixels, int width, int height) const;
   const Texture* Find(TextureHandle texture) const;
   void FreeAll();
@@ -108,4 +139,11 @@ class Renderer {
   mutable std::vector<SDL_Vertex> batchVertices_;
   mutable std::vector<int> batchIndices_;
   mutable long submissions_ = 0;
+  // The steps of the frame on screen and of the one being drawn.
+  std::vector<Step> shown_, current_;
+  FrameSize shownSize_, size_;
+  bool shownValid_ = false;
+  bool inScene_ = false;
+  bool holding_ = false;
+  long skipped_ = 0;
 };

@@ -24,6 +24,21 @@ int MouseKey(Uint8 button) {
 
 std::u16string SdlError() { return EngineUtf16(SDL_GetError()); }
 
+// Window changes after which the picture on screen may be damaged or stale.
+bool LosesPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: return true;
+    default: return false;
+  }
+}
+
 // A closed terminal (SIGHUP) ends the game as SIGTERM does: the next pump
 // asks to close, so the shutdown saves. A hangup ignored from outside
 // (nohup) stays ignored.
@@ -171,8 +186,11 @@ bool SdlEngine::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT: RequestClose(); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: RedrawNextFrame(); break;
       case SDL_WINDOWEVENT:
         if (event.window.windowID != SDL_GetWindowID(window_)) break;
+        if (LosesPicture(event.window.event)) RedrawNextFrame();
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -262,6 +280,7 @@ double SdlEngine::WaitForFrame() {
 
 void SdlEngine::OnWindowedChanged() {
   if (!window_) return;
+  RedrawNextFrame();
   SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (windowed_) {
     SDL_SetWindowSize(window_, width_, height_);
