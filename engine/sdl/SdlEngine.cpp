@@ -155,7 +155,8 @@ bool SdlEngine::System_Initiate() {
   renderer_.Attach(renderer);
   audio_.Open(false);
   SDL_StartTextInput();
-  lastFrame_ = SDL_GetPerformanceCounter();
+  lastFrame_ = FramePacer::Clock::now();
+  pacer_.Start(lastFrame_);
   initiated_ = true;
   GuardExit(this);
   ApplyCursor();
@@ -259,21 +260,14 @@ void SdlEngine::ApplyMousePosition() {
 }
 
 double SdlEngine::WaitForFrame() {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   // A frame is due 16 ms after the last at rate 60; under vertical sync the
   // display paces it, but never faster than that on a high-refresh display.
   int periodMs = 0;
   if (VSync()) periodMs = 1000 / 60;
   else if (frameRate_ > 0) periodMs = 1000 / frameRate_;
-  const Uint64 due = lastFrame_ + static_cast<Uint64>(periodMs * frequency / 1000.0);
-  for (;;) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= due) break;
-    const double leftMs = (due - now) * 1000.0 / frequency;
-    if (leftMs > 2.0) SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
-  }
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double seconds = (now - lastFrame_) / frequency;
+  FramePacer::WaitUntil(pacer_.Next(FramePacer::Clock::now(), std::chrono::milliseconds(periodMs)));
+  const FramePacer::Clock::time_point now = FramePacer::Clock::now();
+  const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
   return seconds;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/EngineBase.h"
+#include "engine/core/FramePacer.h"
 
 struct SDL_Window;
 
@@ -37,5 +38,6 @@ class SdlEngine : public EngineBase {
 
   SDL_Window* window_ = nullptr;
   bool videoUp_ = false;
-  std::uint64_t lastFrame_ = 0;
+  FramePacer pacer_;
+  FramePacer::Clock::time_point lastFrame_{};
 };
