@@ -20,6 +20,14 @@ SDL_Color ToSdlColor(std::uint32_t argb) {
                    static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
 }
 
+// A 32-bit picture whose every texel has alpha 255 blends like a copy.
+bool EveryTexelOpaque(const std::uint32_t* pixels, int width, int height) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::uint32_t all = 0xFF000000u;
+  for (std::size_t i = 0; i < count; ++i) all &= pixels[i];
+  return all == 0xFF000000u;
+}
+
 TextureHandle CantCreate() {
   EngineLog(u"Can't create texture");
   return 0;
@@ -149,7 +157,7 @@ void Renderer::DrawQuad(const GfxQuad& quad) {
   }
   if (transparent == 4 && !plain_) return;
   const bool wide = !plain_ && opaque == 4 && CopiesWide(*texture, quad);
-  const bool blending = !wide && (plain_ || !(copyOpaque_ && texture->opaque && opaque == 4));
+  const bool blending = !wide && (plain_ || !(texture->opaque && opaque == 4 && (copyOpaque_ || texture->argb)));
   if (plain_ || texture != batchTexture_ || blending != batchBlending_ || wide != batchWide_) FlushBatch();
   batchTexture_ = texture;
   batchBlending_ = blending;
@@ -290,7 +298,8 @@ TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height
   SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   const TextureHandle handle = NextTexture.fetch_add(1);
   SDL_Texture* wide = bits32 ? nullptr : MakeWide(pixels, width, height);
-  textures_[handle] = Texture{sdl, width, height, !bits32, true, wide};
+  const bool opaque = !bits32 || EveryTexelOpaque(static_cast<const std::uint32_t*>(pixels), width, height);
+  textures_[handle] = Texture{sdl, width, height, opaque, bits32, true, wide};
   return handle;
 }
 

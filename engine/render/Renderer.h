@@ -10,9 +10,10 @@
 // texel for texel.
 //
 // What a frame asks for is not always what it costs: a quad whose four
-// corners have alpha 0 changes no pixel and is dropped; on an accelerated
-// renderer an R5G6B5 texture (it has no alpha) drawn with four opaque
-// corners is copied without blending, which gives the same pixels; SDL's
+// corners have alpha 0 changes no pixel and is dropped; a picture whose
+// every texel is opaque (noted when it is made) drawn with four opaque
+// corners is copied without blending, which gives the same pixels: a 32-bit
+// one on either renderer, an R5G6B5 one on an accelerated renderer; SDL's
 // software renderer widens 16-bit texels one way when it copies and another
 // when it blends, so there an R5G6B5 picture also keeps a 32-bit twin,
 // widened as the blend widens it, copied instead for an upright, unflipped,
@@ -98,7 +99,8 @@ class Renderer {
     SDL_Texture* sdl = nullptr;
     int width = 0;
     int height = 0;
-    bool opaque = false;  // R5G6B5: every texel has alpha 255
+    bool opaque = false;  // every texel has alpha 255 (R5G6B5 always)
+    bool argb = false;    // 32-bit texels
     bool blending = true;  // the blend mode SDL holds for it now
     SDL_Texture* wide = nullptr;  // the 32-bit twin on the software renderer
   };
