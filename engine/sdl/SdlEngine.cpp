@@ -11,6 +11,7 @@
 #include "engine/core/EngineLog.h"
 #include "engine/core/EngineText.h"
 #include "engine/sdl/KeyMap.h"
+#include "engine/sdl/RendererChoice.h"
 
 namespace {
 int MouseKey(Uint8 button) {
@@ -127,12 +128,14 @@ bool SdlEngine::System_Initiate() {
   const std::string title = EngineUtf8(title_);
   // An OpenGL window from the start: SDL would otherwise make the window
   // again when the GL renderer comes, which doubles the time to the first
-  // frame. Without GL, a plain window and the software renderer.
+  // frame. Without GL, a plain window and the software renderer; so too
+  // where GL is a software rasteriser.
   const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = nullptr;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                              height_, flags | SDL_WINDOW_OPENGL);
-  if (window_) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (window_ && PreferSoftwareRenderer(window_)) renderer = SoftwareRenderer(window_);
+  if (window_ && !renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer) {
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -141,7 +144,7 @@ bool SdlEngine::System_Initiate() {
       EngineLog(u"Can't create window: %s", SdlError().c_str());
       return false;
     }
-    renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer = SoftwareRenderer(window_);
   }
   if (!renderer) {
     EngineLog(u"Can't create renderer: %s", SdlError().c_str());
