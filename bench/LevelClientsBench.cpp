@@ -122,6 +122,8 @@ void Compare(benchmark::State& state, EngineBackend backend) {
   using Clock = std::chrono::steady_clock;
   Clock::duration stepTime{};
   auto frame = [&] {
+    // In busy play no frame is the one on screen again: each is drawn.
+    engine->GetRenderer().ForgetLastFrame();
     engine->Pump();
     KeepTheCounterBusy(scene);
     const auto t0 = Clock::now();

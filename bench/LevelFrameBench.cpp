@@ -127,6 +127,8 @@ struct Level {
     scene.Resume();
   }
   void Frame() {
+    // The drawing is compared: no frame is skipped as the one on screen.
+    static_cast<EngineBase*>(Hge)->GetRenderer().ForgetLastFrame();
     Hge->Gfx_BeginScene();
     Hge->Gfx_Clear(0xFF000000);
     scene.Draw();

@@ -108,6 +108,8 @@ void BM_LevelMapStepAndDraw(benchmark::State& state) {
   }
   OpenMap();
   auto frame = [] {
+    // The drawing is compared: no frame is skipped as the one on screen.
+    Engine.engine->GetRenderer().ForgetLastFrame();
     MenuScene.Update();
     CLEngine::RenderFunc();
   };
@@ -125,6 +127,7 @@ void BM_MapAndMainCrossFade(benchmark::State& state) {
   CLCFrame& map = MenuScene.PageFrame(MenuPage::Level);
   int step = 0;
   auto frame = [&] {
+    Engine.engine->GetRenderer().ForgetLastFrame();
     // Held mid-fade: the map rises while the main page falls.
     if (step++ % 12 == 0) {
       main.SetAlpha(185);

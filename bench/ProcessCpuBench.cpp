@@ -8,7 +8,9 @@
 //    with ZEMRIKU_BENCH_FULLSCREEN=1 in full screen (scaled to the display);
 //  - the time from the process start to the first present that shows the
 //    splash picture, against a bare SDL program's window, renderer and one
-//    present, in pairs of alternating order.
+//    present, in pairs of alternating order;
+//  - the work of the start's frames (from a frame's events to its present):
+//    the first, the loading scene's first and the longest up to the epigraph.
 // `ProcessCpuBench --child MODE` runs one child and prints its figures (the
 // script cpu-pairs.sh beside this file pairs two builds that way). The
 // saves go to scratch folders; SDL's variables (SDL_RENDER_DRIVER) pass on.
@@ -74,6 +76,7 @@ class HookedEngine : public SdlEngine {
  public:
   std::function<void()> beforeFrame;
   std::function<void()> afterShownFrame;
+  std::function<void()> afterFrame;
   void Gfx_RenderQuad(const GfxQuad& quad) override {
     for (const GfxVertex& v : quad.v) visible_ = visible_ || (v.color >> 24) != 0;
     SdlEngine::Gfx_RenderQuad(quad);
@@ -81,6 +84,7 @@ class HookedEngine : public SdlEngine {
   void Gfx_EndScene() override {
     SdlEngine::Gfx_EndScene();
     if (visible_ && afterShownFrame) afterShownFrame();
+    if (afterFrame) afterFrame();
     visible_ = false;
   }
 
@@ -121,6 +125,35 @@ std::string RendererName(HookedEngine* engine) {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   Report(std::to_string(Now()));
+}
+
+// Each frame's work up to the epigraph scene.
+[[noreturn]] void StartFramesChild() {
+  auto* engine = new HookedEngine();
+  if (!AdoptGameEngine(engine, EngineBackend::Sdl)) _exit(3);
+  CLEngine::UseBackend(EngineBackend::Sdl);
+  double begun = 0, first = -1, loadingFirst = -1, longest = 0;
+  std::uint32_t sceneBefore = 0;
+  engine->beforeFrame = [&] {
+    begun = Now();
+    sceneBefore = CurrentSceneId;
+    const bool past = CurrentSceneId != static_cast<std::uint32_t>(SceneId::Splash) &&
+                      CurrentSceneId != static_cast<std::uint32_t>(SceneId::Loading);
+    if (first >= 0 && past) {
+      std::ostringstream out;
+      out << "first_ms " << first << " loading_first_ms " << loadingFirst << " longest_ms " << longest;
+      Report(out.str());
+    }
+  };
+  engine->afterFrame = [&] {
+    const double ms = (Now() - begun) * 1000;
+    if (first < 0) first = ms;
+    if (sceneBefore != CurrentSceneId && CurrentSceneId == static_cast<std::uint32_t>(SceneId::Loading))
+      loadingFirst = ms;
+    longest = std::max(longest, ms);
+  };
+  RunProgram();
+  _exit(4);
 }
 
 // Menu, paused level or busy play, measured once settled.
@@ -282,6 +315,26 @@ void BM_StartToFirstPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPresent)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
+void BM_StartFrames(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  std::map<std::string, std::vector<double>> figures;
+  for (auto _ : state) {
+    double started = 0;
+    const std::map<std::string, std::string> f = Fields(RunChild("start-frames", &started));
+    if (!f.count("first_ms")) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    for (const auto& [key, value] : f) figures[key].push_back(std::stod(value));
+    state.SetIterationTime(figures["longest_ms"].back() / 1000);
+  }
+  for (const auto& [key, values] : figures) {
+    state.counters[key] = Quantile(values, 0.5);
+    state.counters[key + "_max"] = Quantile(values, 1);
+  }
+}
+BENCHMARK(BM_StartFrames)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +342,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[2];
     if (mode == "first-present") FirstPresentChild();
     if (mode == "bare-first-present") BareFirstPresentChild();
+    if (mode == "start-frames") StartFramesChild();
     if (mode == "menu" || mode == "paused" || mode == "busy") CpuChild(mode);
     return 6;
   }
