@@ -34,7 +34,11 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   return false;
 }
 
-bool PreferSoftwareRenderer(SDL_Window* window) {
+bool SoftwareRendererFor(const std::string& glRenderer, bool fullScreen) {
+  return IsSoftwareRasteriser(glRenderer) && !fullScreen;
+}
+
+bool PreferSoftwareRenderer(SDL_Window* window, bool fullScreen) {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && *driver) {
     EngineLog(u"Renderer asked for: %s", EngineUtf16(driver).c_str());
@@ -43,9 +47,14 @@ bool PreferSoftwareRenderer(SDL_Window* window) {
   static int software = -1;  // the answer, once asked
   if (software < 0) {
     const std::string gl = GlRendererName(window);
-    software = IsSoftwareRasteriser(gl) ? 1 : 0;
-    EngineLog(software ? u"OpenGL: %s, a software rasteriser: SDL's software renderer draws" : u"OpenGL: %s",
-              EngineUtf16(gl.empty() ? "none" : gl).c_str());
+    software = SoftwareRendererFor(gl, fullScreen) ? 1 : 0;
+    const std::u16string name = EngineUtf16(gl.empty() ? "none" : gl);
+    if (software)
+      EngineLog(u"OpenGL: %s, a software rasteriser: SDL's software renderer draws", name.c_str());
+    else if (IsSoftwareRasteriser(gl))
+      EngineLog(u"OpenGL: %s, a software rasteriser, but in full screen GL draws", name.c_str());
+    else
+      EngineLog(u"OpenGL: %s", name.c_str());
   }
   return software == 1;
 }

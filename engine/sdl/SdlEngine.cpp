@@ -129,12 +129,12 @@ bool SdlEngine::System_Initiate() {
   // An OpenGL window from the start: SDL would otherwise make the window
   // again when the GL renderer comes, which doubles the time to the first
   // frame. Without GL, a plain window and the software renderer; so too
-  // where GL is a software rasteriser.
+  // for a window where GL is a software rasteriser (RendererChoice.h).
   const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = nullptr;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                              height_, flags | SDL_WINDOW_OPENGL);
-  if (window_ && PreferSoftwareRenderer(window_)) renderer = SoftwareRenderer(window_);
+  if (window_ && PreferSoftwareRenderer(window_, !windowed_)) renderer = SoftwareRenderer(window_);
   if (window_ && !renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer) {
     if (window_) SDL_DestroyWindow(window_);

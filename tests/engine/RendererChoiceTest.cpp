@@ -1,6 +1,7 @@
-// The window draws with SDL's software renderer where OpenGL is a software
-// rasteriser (as under the virtual display), with GL where it is hardware,
-// and with what SDL's render-driver variable names when it is set.
+// A window draws with SDL's software renderer where OpenGL is a software
+// rasteriser (as under the virtual display), with GL where it is hardware
+// or the run starts in full screen, and with what SDL's render-driver
+// variable names when it is set.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,7 +34,11 @@ TEST(RendererChoice, SoftwareRasterisersAreToldByTheirNames) {
       {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.name), c.software) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSoftwareRasteriser(c.name), c.software) << c.name;
+    EXPECT_EQ(SoftwareRendererFor(c.name, false), c.software) << c.name << ", in a window";
+    EXPECT_FALSE(SoftwareRendererFor(c.name, true)) << c.name << ", in full screen: scaled, GL holds the rate";
+  }
 }
 
 std::vector<std::string> Lines;
