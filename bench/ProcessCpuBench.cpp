@@ -8,7 +8,8 @@
 //    with ZEMRIKU_BENCH_FULLSCREEN=1 in full screen (scaled to the display);
 //  - the time from the process start to the first present that shows the
 //    splash picture, against a bare SDL program's window, renderer and one
-//    present, in pairs of alternating order;
+//    present, in pairs of alternating order (the game in a window, as the
+//    bare program's, unless ZEMRIKU_BENCH_FULLSCREEN=1);
 //  - the work of the start's frames (from a frame's events to its present):
 //    the first, the loading scene's first and the longest up to the epigraph.
 // `ProcessCpuBench --child MODE` runs one child and prints its figures (the
@@ -106,7 +107,15 @@ std::string RendererName(HookedEngine* engine) {
 
 // --- the children -----------------------------------------------------------
 
+// A fresh player has no options file: the option set here holds. In a
+// window unless ZEMRIKU_BENCH_FULLSCREEN=1.
+void ChooseWindow() {
+  const char* full = std::getenv("ZEMRIKU_BENCH_FULLSCREEN");
+  FullScreenOption = full && *full == '1';
+}
+
 [[noreturn]] void FirstPresentChild() {
+  ChooseWindow();
   auto* engine = new HookedEngine();
   if (!AdoptGameEngine(engine, EngineBackend::Sdl)) _exit(3);
   CLEngine::UseBackend(EngineBackend::Sdl);
@@ -129,6 +138,7 @@ std::string RendererName(HookedEngine* engine) {
 
 // Each frame's work up to the epigraph scene.
 [[noreturn]] void StartFramesChild() {
+  ChooseWindow();
   auto* engine = new HookedEngine();
   if (!AdoptGameEngine(engine, EngineBackend::Sdl)) _exit(3);
   CLEngine::UseBackend(EngineBackend::Sdl);
@@ -158,9 +168,7 @@ std::string RendererName(HookedEngine* engine) {
 
 // Menu, paused level or busy play, measured once settled.
 [[noreturn]] void CpuChild(const std::string& mode) {
-  // A fresh player has no options file: the option set here holds.
-  const char* full = std::getenv("ZEMRIKU_BENCH_FULLSCREEN");
-  FullScreenOption = full && *full == '1';
+  ChooseWindow();
   auto* engine = new HookedEngine();
   if (!AdoptGameEngine(engine, EngineBackend::Sdl)) _exit(3);
   CLEngine::UseBackend(EngineBackend::Sdl);
