@@ -1,14 +1,17 @@
 // One full level frame with a busy counter (four waiting clients with
 // two-line orders, a held sushi at the pointer, the recipe popup open, the
 // recipe tooltip over a bubble): the level's step and its drawing through
-// our layers, against bare SDL_RenderGeometry calls of the quads of that
-// frame a player can see, on the same renderer and textures, in pairs of
-// alternating order in the same run. ours_vs_bare should stay under 1.2.
-// Also the level's first frame after its opening, and the pictures decoded
-// in it (none, when the opening decoded them all ahead).
+// our layers (events pumped, as the frame loop does), against a skilled bare
+// SDL program drawing the quads of that frame a player can see (see
+// BareFrame.h), on the same renderer, in passes of rotating order in the
+// same run; in the window also against the bare program with every picture
+// in one atlas. ours_vs_bare is the median of the per-pass ratios, with its
+// quartiles. Also the level's first frame after its opening, and the
+// pictures decoded in it (none, when the opening decoded them all ahead).
 //
 // Runs on the sample content of the build folder. The headless case draws
-// with SDL's software renderer into memory; the window case needs a display.
+// with SDL's software renderer into memory; the window case needs a display
+// (and xdotool, to put the pointer over the bubble).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -118,6 +122,9 @@ void Compare(benchmark::State& state, EngineBackend backend) {
   using Clock = std::chrono::steady_clock;
   Clock::duration stepTime{};
   auto frame = [&] {
+    // In busy play no frame is the one on screen again: each is drawn.
+    engine->GetRenderer().ForgetLastFrame();
+    engine->Pump();
     KeepTheCounterBusy(scene);
     const auto t0 = Clock::now();
     CLEngine::FrameFunc();
@@ -129,22 +136,36 @@ void Compare(benchmark::State& state, EngineBackend backend) {
   frame();
   state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - first0).count();
   state.counters["first_frame_decodes"] = double(CLTexture::DecodeCount() - decodesBefore);
-  for (int i = 0; i < 30; ++i) frame();  // pictures made, hover fades settled
+  constexpr bool window = !std::is_same_v<Engine, HeadlessEngine>;
+  for (int i = 0; i < 30; ++i) {  // pictures made, hover fades settled, the pointer's move arrived
+    if (window) SDL_Delay(10);
+    frame();
+  }
   engine->recording = true;
   frame();
   engine->recording = false;
   {
     const BareFrame bare(engine->GetRenderer(), engine->quads);
-    PairedTimes times;
+    const BareFrame atlas(engine->GetRenderer(), engine->quads, BareFrame::Atlas);
+    RotatedTimes times;
     stepTime = {};
     bare.Draw();
-    for (auto _ : state) times.Run(frame, [&] { bare.Draw(); });
+    std::vector<std::function<void()>> frames = {frame, [&] { bare.Draw(); }};
+    if (window) frames.push_back([&] { atlas.Draw(); });
+    for (auto _ : state) times.Run(frames);
     state.counters["quads_asked"] = double(engine->quads.size());
     state.counters["quads_seen"] = double(bare.QuadCount());
-    state.counters["ours_ms"] = times.OursMs();
-    state.counters["bare_ms"] = times.BareMs();
-    state.counters["step_ms"] = std::chrono::duration<double, std::milli>(stepTime).count() / double(times.pairs);
-    state.counters["ours_vs_bare"] = times.OursMs() / times.BareMs();
+    state.counters["bare_copies"] = double(bare.CopyCount());
+    state.counters["bare_unblended"] = double(bare.OpaqueCount());
+    state.counters["ours_ms"] = times.Median(0);
+    state.counters["bare_ms"] = times.Median(1);
+    state.counters["step_ms"] = std::chrono::duration<double, std::milli>(stepTime).count() / double(times.passes);
+    times.Report(state.counters, "ours_vs_bare", 0, 1);
+    if (window) {
+      state.counters["atlas_ms"] = times.Median(2);
+      times.Report(state.counters, "ours_vs_atlas", 0, 2);
+      if (atlas.AtlasFailed()) state.counters["atlas_failed"] = 1;
+    }
   }
   CLEngine::Free();
   engine->Release();  // the reference the adoption gave

@@ -1,9 +1,9 @@
 // A level-like frame at 1024x768 with the sample content, drawn through our
 // widgets (opaque background, workplace, two full-screen alpha layers, 250
 // board and client pictures, some grey, 20 labels of 50 glyphs with outline
-// or shadow, buttons at rest and mid-fade), against bare SDL drawing only
-// the quads a player can see, one call each, on the same renderer and
-// textures; headless and in a window. Each pass runs ours, plain (every
+// or shadow, buttons at rest and mid-fade), against a skilled bare SDL
+// program drawing only the quads a player can see (see BareFrame.h), on the
+// same renderer; headless and in a window. Each pass runs ours, plain (every
 // quad on its own and blended, as before the renderer's shortcuts) and bare,
 // in a rotating order, since the machine is shared. widgets_vs_bare should
 // stay under 1.2.
@@ -127,6 +127,8 @@ struct Level {
     scene.Resume();
   }
   void Frame() {
+    // The drawing is compared: no frame is skipped as the one on screen.
+    static_cast<EngineBase*>(Hge)->GetRenderer().ForgetLastFrame();
     Hge->Gfx_BeginScene();
     Hge->Gfx_Clear(0xFF000000);
     scene.Draw();

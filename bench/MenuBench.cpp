@@ -98,9 +98,7 @@ void CompareWithBare(benchmark::State& state, const std::function<void()>& frame
   for (auto _ : state) times.Run(frame, [&] { bare.Draw(); });
   state.counters["quads_asked"] = double(Engine.quads->size());
   state.counters["quads_seen"] = double(bare.QuadCount());
-  state.counters["ours_ms"] = times.OursMs();
-  state.counters["bare_ms"] = times.BareMs();
-  state.counters["ours_vs_bare"] = times.OursMs() / times.BareMs();
+  times.Report(state.counters);
 }
 
 void BM_LevelMapStepAndDraw(benchmark::State& state) {
@@ -110,6 +108,8 @@ void BM_LevelMapStepAndDraw(benchmark::State& state) {
   }
   OpenMap();
   auto frame = [] {
+    // The drawing is compared: no frame is skipped as the one on screen.
+    Engine.engine->GetRenderer().ForgetLastFrame();
     MenuScene.Update();
     CLEngine::RenderFunc();
   };
@@ -127,6 +127,7 @@ void BM_MapAndMainCrossFade(benchmark::State& state) {
   CLCFrame& map = MenuScene.PageFrame(MenuPage::Level);
   int step = 0;
   auto frame = [&] {
+    Engine.engine->GetRenderer().ForgetLastFrame();
     // Held mid-fade: the map rises while the main page falls.
     if (step++ % 12 == 0) {
       main.SetAlpha(185);

@@ -11,10 +11,7 @@
 // that) plays the program from its start through the level map into a level
 // and prints its peak resident memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ChildProcess.h"
 #include "engine/EngineFactory.h"
 #include "engine/headless/HeadlessEngine.h"
 #include "framework/loop/CLEngine.h"
@@ -42,19 +40,12 @@
 #include "game/screens/Program.h"
 #include "game/screens/menu/CSceneMenu.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ResultFd = 3;
-
-std::int64_t NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+using child_process::NowNs;
+using child_process::ResultFd;
 
 [[noreturn]] void Report(std::int64_t value) {
   const std::string line = std::to_string(value) + "\n";
@@ -187,39 +178,14 @@ const fs::path& TitleOnlyRun() {
 // process start for `fromStart`, else as it gave it. -1 when it failed.
 double RunChild(const char* mode, const fs::path& folder, bool fromStart) {
   Scratch user;
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  std::vector<std::string> env = {"XDG_DATA_HOME=" + (user.path / "data").string(),
-                                  "XDG_RUNTIME_DIR=" + user.path.string(), "HOME=" + user.path.string(),
-                                  "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const std::string self = fs::read_symlink("/proc/self/exe").string(), flag = "--startup-child";
-  std::string modeArg = mode;
-  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag.c_str()), modeArg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The read end may hold the report's number itself: closed first.
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], ResultFd);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (quiet >= 0) posix_spawn_file_actions_adddup2(&actions, quiet, STDERR_FILENO);
-  pid_t child = 0;
-  const std::int64_t start = NowNs();
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (quiet >= 0) close(quiet);
-  std::string text;
-  char buffer[64];
-  for (ssize_t n; spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(fds[0]);
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + (user.path / "data").string(),
+                                        "XDG_RUNTIME_DIR=" + user.path.string(), "HOME=" + user.path.string(),
+                                        "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+  std::int64_t start = 0;
   int status = 0;
-  if (spawned == 0) waitpid(child, &status, 0);
-  if (spawned != 0 || text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s: spawn %d, status %d, report '%s'\n", mode, spawned, status, text.c_str());
+  const std::string text = child_process::RunSelf({"--startup-child", mode}, folder, env, &start, &status);
+  if (text.empty()) {
+    std::fprintf(stderr, "%s: status %d, no report\n", mode, status);
     return -1;
   }
   const double value = std::stod(text);

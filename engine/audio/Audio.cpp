@@ -107,8 +107,8 @@ void Audio::Open(bool headless) {
   if (Mix_OpenAudioDevice(MixFrequency, AUDIO_S16SYS, MixChannels, MixChunkFrames, nullptr, 0) != 0) {
     EngineLog(u"Sound init failed, using no sound");
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioSubsystem_ = false;
+    // SDL's audio shutdown waits about 100 ms for its device thread: it is
+    // left to Close, at the program's end, not paid before the first frame.
     return;
   }
   Uint16 format = 0;

@@ -140,6 +140,9 @@ class EngineBase : public GameEngine {
   virtual void ApplyMousePosition() {}
   // False while a frame must not be drawn (the render callback is skipped).
   virtual bool CanDraw() { return true; }
+  // What is on screen may be gone (exposed, resized, full screen switched,
+  // focus changed): the next frame is drawn even if nothing moved.
+  void RedrawNextFrame() { renderer_.ForgetLastFrame(); }
 
   Renderer renderer_;
   Audio audio_;

@@ -95,10 +95,17 @@ bool HeadlessEngine::PumpEvents() {
 
 double HeadlessEngine::WaitForFrame() { return frameTime_; }
 
+// Reading the picture mid-frame sees what was asked for so far, as if
+// nothing had been held back.
+void HeadlessEngine::FinishDrawing() const {
+  Renderer& renderer = const_cast<Renderer&>(renderer_);
+  renderer.Flush();
+  if (renderer.Sdl()) SDL_RenderFlush(renderer.Sdl());
+}
+
 std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-  renderer_.Flush();
-  if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
+  FinishDrawing();
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
@@ -106,8 +113,7 @@ std::uint32_t HeadlessEngine::Pixel(int x, int y) const {
 std::vector<std::uint32_t> HeadlessEngine::CopyPixels() const {
   std::vector<std::uint32_t> out;
   if (!surface_) return out;
-  renderer_.Flush();
-  if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
+  FinishDrawing();
   out.reserve(static_cast<std::size_t>(surface_->w) * surface_->h);
   for (int y = 0; y < surface_->h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
@@ -119,8 +125,7 @@ std::vector<std::uint32_t> HeadlessEngine::CopyPixels() const {
 
 bool HeadlessEngine::SavePng(const std::string& path) const {
   if (!surface_) return false;
-  renderer_.Flush();
-  if (renderer_.Sdl()) SDL_RenderFlush(renderer_.Sdl());
+  FinishDrawing();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(surface_->w);

@@ -37,6 +37,8 @@ class HeadlessEngine : public EngineBase {
   void TypeText(const std::string& utf8);
   void SetFocus(bool active) { SetActive(active); }
   void Close() { RequestClose(); }
+  // As a window exposed or resized: the next frame is drawn even if unchanged.
+  void Expose() { RedrawNextFrame(); }
 
   // --- clock and loop ---
   // The measured time of every following frame (1/60 s to begin with).
@@ -69,6 +71,8 @@ class HeadlessEngine : public EngineBase {
   void SetPlainDrawing(bool plain) { renderer_.SetPlainDrawing(plain); }
   // Draw submissions handed to SDL so far.
   long DrawSubmissions() const { return renderer_.Submissions(); }
+  // Frames left undrawn because they were the picture already shown.
+  long SkippedFrames() const { return renderer_.SkippedFrames(); }
 
  protected:
   ~HeadlessEngine() override;
@@ -78,6 +82,7 @@ class HeadlessEngine : public EngineBase {
   void ApplyMousePosition() override;
 
  private:
+  void FinishDrawing() const;
   SDL_Surface* surface_ = nullptr;
   float pointerX_ = 0, pointerY_ = 0;
   double frameTime_ = 1.0 / 60.0;

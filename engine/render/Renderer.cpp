@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 #include "engine/core/EngineLog.h"
 #include "engine/render/ImageDecoder.h"
@@ -17,6 +18,14 @@ std::atomic<TextureHandle> NextTexture{1};
 SDL_Color ToSdlColor(std::uint32_t argb) {
   return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
                    static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
+}
+
+// A 32-bit picture whose every texel has alpha 255 blends like a copy.
+bool EveryTexelOpaque(const std::uint32_t* pixels, int width, int height) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::uint32_t all = 0xFF000000u;
+  for (std::size_t i = 0; i < count; ++i) all &= pixels[i];
+  return all == 0xFF000000u;
 }
 
 TextureHandle CantCreate() {
@@ -44,6 +53,9 @@ void Renderer::Attach(SDL_Renderer* renderer) {
 void Renderer::Detach() {
   FreeAll();
   renderer_ = nullptr;
+  shown_.clear();
+  current_.clear();
+  shownValid_ = inScene_ = holding_ = false;
 }
 
 void Renderer::FreeAll() {
@@ -55,20 +67,84 @@ void Renderer::FreeAll() {
   textures_.clear();
 }
 
-bool Renderer::BeginScene() { return renderer_ != nullptr; }
+bool Renderer::BeginScene() {
+  if (!renderer_) return false;
+  // A scene begun again before its end: what it held is drawn, as before.
+  if (inScene_) {
+    Flush();
+    shownValid_ = false;
+  }
+  current_.clear();
+  size_ = CurrentSize();
+  holding_ = shownValid_ && size_ == shownSize_;
+  inScene_ = true;
+  return true;
+}
+
+Renderer::FrameSize Renderer::CurrentSize() const {
+  FrameSize size;
+  SDL_RenderGetLogicalSize(renderer_, &size.logicalW, &size.logicalH);
+  SDL_GetRendererOutputSize(renderer_, &size.outputW, &size.outputH);
+  return size;
+}
+
+bool Renderer::SameStep(const Step& a, const Step& b) {
+  static_assert(sizeof(GfxVertex) == 5 * sizeof(float), "vertices compared as bytes");
+  return a.clear == b.clear && a.quad.texture == b.quad.texture && a.quad.blend == b.quad.blend &&
+         std::memcmp(a.quad.v, b.quad.v, sizeof a.quad.v) == 0;
+}
+
+bool Renderer::HoldBack(const Step& step) {
+  if (!inScene_) {
+    // Drawn outside a scene: whatever is on screen is no longer known.
+    shownValid_ = false;
+    return false;
+  }
+  current_.push_back(step);
+  if (!holding_) return false;
+  const std::size_t at = current_.size() - 1;
+  if (at < shown_.size() && SameStep(shown_[at], step)) return true;
+  DrawHeld(at);
+  return false;
+}
+
+void Renderer::DrawHeld(std::size_t count) {
+  holding_ = false;
+  for (std::size_t i = 0; i < count; ++i) DrawStep(current_[i]);
+}
+
+void Renderer::DrawStep(const Step& step) {
+  if (step.quad.blend == -1) DrawClear(step.clear);
+  else DrawQuad(step.quad);
+}
 
 void Renderer::Clear(std::uint32_t color) {
   if (!renderer_) return;
-  Flush();
+  Step step;
+  step.quad.blend = -1;
+  step.clear = color;
+  if (!HoldBack(step)) DrawClear(color);
+}
+
+void Renderer::DrawClear(std::uint32_t color) {
+  FlushBatch();
   SDL_Color c = ToSdlColor(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
+void Renderer::RenderQuad(const GfxQuad& quad) {
+  if (!renderer_) return;
+  Step step;
+  step.quad = quad;
+  if (step.quad.blend == -1) step.quad.blend = BlendDefault;  // drawn alike; -1 marks a clear
+  if (!HoldBack(step)) DrawQuad(quad);
+}
+
 // Every quad is drawn in the one blend mode the game uses (colour
 // multiplied, straight alpha); other modes draw the same way.
-void Renderer::RenderQuad(const GfxQuad& quad) {
-  Texture* texture = renderer_ ? const_cast<Texture*>(Find(quad.texture)) : nullptr;
+void Renderer::DrawQuad(const GfxQuad& quad) {
+  Texture* texture = const_cast<Texture*>(Find(quad.texture));
   if (!texture) return;
   int transparent = 0, opaque = 0;
   for (const GfxVertex& v : quad.v) {
@@ -81,8 +157,8 @@ void Renderer::RenderQuad(const GfxQuad& quad) {
   }
   if (transparent == 4 && !plain_) return;
   const bool wide = !plain_ && opaque == 4 && CopiesWide(*texture, quad);
-  const bool blending = !wide && (plain_ || !(copyOpaque_ && texture->opaque && opaque == 4));
-  if (plain_ || texture != batchTexture_ || blending != batchBlending_ || wide != batchWide_) Flush();
+  const bool blending = !wide && (plain_ || !(texture->opaque && opaque == 4 && (copyOpaque_ || texture->argb)));
+  if (plain_ || texture != batchTexture_ || blending != batchBlending_ || wide != batchWide_) FlushBatch();
   batchTexture_ = texture;
   batchBlending_ = blending;
   batchWide_ = wide;
@@ -97,7 +173,7 @@ void Renderer::RenderQuad(const GfxQuad& quad) {
   for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
   // SDL copies a lone upright quad as a rectangle; gathered ones would go
   // through its triangle filler.
-  if (plain_ || wide) Flush();
+  if (plain_ || wide) FlushBatch();
 }
 
 bool Renderer::CopiesWide(const Texture& texture, const GfxQuad& quad) const {
@@ -120,7 +196,12 @@ bool Renderer::CopiesWide(const Texture& texture, const GfxQuad& quad) const {
   return v[0].color == 0xFFFFFFFFu && w <= texelsX && h <= texelsY;
 }
 
-void Renderer::Flush() const {
+void Renderer::Flush() {
+  if (holding_) DrawHeld(current_.size());
+  FlushBatch();
+}
+
+void Renderer::FlushBatch() const {
   Texture* texture = batchTexture_;
   batchTexture_ = nullptr;
   if (!texture || batchIndices_.empty() || !renderer_) {
@@ -141,13 +222,26 @@ void Renderer::Flush() const {
 }
 
 void Renderer::EndScene() {
+  if (!renderer_) return;
+  const bool scene = inScene_;
+  inScene_ = false;
+  if (scene && holding_ && current_.size() == shown_.size()) {
+    // The very frame on screen: nothing to rasterise or present.
+    holding_ = false;
+    ++skipped_;
+    return;
+  }
   Flush();
-  if (renderer_) SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_);
+  shown_.swap(current_);
+  shownSize_ = size_;
+  shownValid_ = scene;
 }
 
 void Renderer::SetPlainDrawing(bool plain) {
   Flush();
   plain_ = plain;
+  shownValid_ = false;
 }
 
 TextureHandle Renderer::LoadFromMemory(const void* data, std::size_t size, bool bits32,
@@ -204,7 +298,8 @@ TextureHandle Renderer::LoadFromPixels(const void* pixels, int width, int height
   SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   const TextureHandle handle = NextTexture.fetch_add(1);
   SDL_Texture* wide = bits32 ? nullptr : MakeWide(pixels, width, height);
-  textures_[handle] = Texture{sdl, width, height, !bits32, true, wide};
+  const bool opaque = !bits32 || EveryTexelOpaque(static_cast<const std::uint32_t*>(pixels), width, height);
+  textures_[handle] = Texture{sdl, width, height, opaque, bits32, true, wide};
   return handle;
 }
 
@@ -216,7 +311,10 @@ TextureHandle Renderer::LoadMasked(const void*, std::size_t, const void*, std::s
 void Renderer::Free(TextureHandle texture) {
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
-  if (batchTexture_ == &it->second) Flush();
+  // Held quads of it draw before it goes; a frame with it can't be redrawn.
+  if (holding_) DrawHeld(current_.size());
+  if (batchTexture_ == &it->second) FlushBatch();
+  shownValid_ = false;
   SDL_DestroyTexture(it->second.sdl);
   if (it->second.wide) SDL_DestroyTexture(it->second.wide);
   textures_.erase(it);

@@ -12,6 +12,7 @@
 #include "engine/core/EngineLog.h"
 #include "engine/core/EngineText.h"
 #include "engine/sdl/KeyMap.h"
+#include "engine/sdl/RendererChoice.h"
 
 namespace {
 int MouseKey(Uint8 button) {
@@ -40,6 +41,21 @@ bool DriverChosenByPlayer() {
 std::u16string EnvironmentText(const char* name) {
   const char* value = std::getenv(name);
   return EngineUtf16(value ? value : "");
+}
+
+// Window changes after which the picture on screen may be damaged or stale.
+bool LosesPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: return true;
+    default: return false;
+  }
 }
 
 // A closed terminal (SIGHUP) ends the game as SIGTERM does: the next pump
@@ -145,14 +161,16 @@ bool SdlEngine::System_Initiate() {
   const std::string title = EngineUtf8(title_);
   // An OpenGL window from the start: SDL would otherwise make the window
   // again when the GL renderer comes, which doubles the time to the first
-  // frame. Without GL, a plain window and the software renderer.
+  // frame. Without GL, a plain window and the software renderer; so too
+  // for a window where GL is a software rasteriser (RendererChoice.h).
   const Uint32 vsync = frameRate_ == FrameRateVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = nullptr;
   // Set before the window exists (setting it may drop the events waiting).
   SDL_SetEventFilter(HoldOversize, this);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                              height_, flags | SDL_WINDOW_OPENGL);
-  if (window_) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (window_ && PreferSoftwareRenderer(window_, !windowed_)) renderer = SoftwareRenderer(window_);
+  if (window_ && !renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer) {
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -162,7 +180,7 @@ bool SdlEngine::System_Initiate() {
       SDL_SetEventFilter(nullptr, nullptr);
       return false;
     }
-    renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer = SoftwareRenderer(window_);
   }
   if (!renderer) {
     EngineLog(u"Can't create renderer: %s", SdlError().c_str());
@@ -179,7 +197,8 @@ bool SdlEngine::System_Initiate() {
   KeepDrawable();
   audio_.Open(false);
   SDL_StartTextInput();
-  lastFrame_ = SDL_GetPerformanceCounter();
+  lastFrame_ = FramePacer::Clock::now();
+  pacer_.Start(lastFrame_);
   initiated_ = true;
   GuardExit(this);
   ApplyCursor();
@@ -211,8 +230,11 @@ bool SdlEngine::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT: RequestClose(); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: RedrawNextFrame(); break;
       case SDL_WINDOWEVENT:
         if (event.window.windowID != SDL_GetWindowID(window_)) break;
+        if (LosesPicture(event.window.event)) RedrawNextFrame();
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: OnSizeChanged(); break;
@@ -282,27 +304,21 @@ void SdlEngine::ApplyMousePosition() {
 }
 
 double SdlEngine::WaitForFrame() {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   // A frame is due 16 ms after the last at rate 60; under vertical sync the
   // display paces it, but never faster than that on a high-refresh display.
   int periodMs = 0;
   if (VSync()) periodMs = 1000 / 60;
   else if (frameRate_ > 0) periodMs = 1000 / frameRate_;
-  const Uint64 due = lastFrame_ + static_cast<Uint64>(periodMs * frequency / 1000.0);
-  for (;;) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= due) break;
-    const double leftMs = (due - now) * 1000.0 / frequency;
-    if (leftMs > 2.0) SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
-  }
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double seconds = (now - lastFrame_) / frequency;
+  FramePacer::WaitUntil(pacer_.Next(FramePacer::Clock::now(), std::chrono::milliseconds(periodMs)));
+  const FramePacer::Clock::time_point now = FramePacer::Clock::now();
+  const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
   return seconds;
 }
 
 void SdlEngine::OnWindowedChanged() {
   if (!window_) return;
+  RedrawNextFrame();
   SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (windowed_) {
     SDL_SetWindowSize(window_, width_, height_);
@@ -358,6 +374,7 @@ void SdlEngine::KeepDrawable() {
   WindowSize size = larger(RealWindowSize(window_), SdlWindowSize(window_));
   oversized_ = size.w > limit_.w || size.h > limit_.h;
   if (oversized_) {
+    RedrawNextFrame();
     EngineLog(u"Window size %dx%d is larger than can be drawn (%dx%d): set back", size.w, size.h,
               limit_.w, limit_.h);
     SDL_SetWindowSize(window_, std::min(size.w, limit_.w), std::min(size.h, limit_.h));
@@ -377,7 +394,7 @@ bool SdlEngine::CanDraw() {
 }
 
 void SdlEngine::Gfx_EndScene() {
-  renderer_.Flush();
+  renderer_.SubmitDrawn();
   if (SDL_Renderer* renderer = renderer_.Sdl()) SDL_RenderFlush(renderer);
   if (CanDraw()) EngineBase::Gfx_EndScene();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineBase.h"
 #include "engine/sdl/WindowFit.h"
+#include "engine/core/FramePacer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -51,5 +52,6 @@ class SdlEngine : public EngineBase {
   bool oversizeHeld_ = false;  // a size event above the limit was held back
   WindowSize limit_;
   WindowSize checkedSize_;  // SDL's size when KeepDrawable last looked
-  std::uint64_t lastFrame_ = 0;
+  FramePacer pacer_;
+  FramePacer::Clock::time_point lastFrame_{};
 };

@@ -194,6 +194,16 @@ void CLTexture::Unload() {
   loaded = false;
 }
 
+void CLTexture::KeepLoaded(bool keep) {
+  if (!keep) {
+    if (loaded) TextureRegistry().Add(this);
+    return;
+  }
+  if (!loaded) Initialize();
+  // A change of scene unloads what the registry lists.
+  TextureRegistry().Remove(this);
+}
+
 void CLTexture::Render(float x, float y, float drawWidth, float drawHeight, float rotation,
                        std::uint8_t alpha, float, float, float srcX, float srcY, float srcWidth,
                        float srcHeight) {

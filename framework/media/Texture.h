@@ -46,6 +46,10 @@ class CLTexture {
   void Initialize();
   // Frees the engine textures (both colourings) and the prepared pixels.
   void Unload();
+  // Makes the engine texture now (main thread) and keeps it through scene
+  // changes, for a picture made ahead of the scene that shows it; false
+  // lets the next change of scene free it again.
+  void KeepLoaded(bool keep);
   // Decodes the bound picture into memory now, so that its first draw only
   // uploads it. Main thread; does nothing when loaded, prepared or unbound.
   void Prepare();

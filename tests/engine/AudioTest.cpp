@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -297,6 +299,30 @@ TEST(AudioSilent, NoDeviceMeansSilentAndHarmless) {
   EXPECT_FALSE(audio.IsPlaying(ch));
   audio.Free(s);
   audio.Close();
+  SetEngineLogSink(nullptr);
+  Logged = nullptr;
+}
+
+// A device that starts but does not open (the disk driver writing into a
+// folder that is not there): silent, and SDL's audio is shut down only at
+// the close, not in the start-up.
+TEST(AudioSilent, ADeviceThatDoesNotOpenIsShutDownOnlyAtTheClose) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/no/such/folder/zemriku.raw");
+  std::vector<std::u16string> lines;
+  Logged = &lines;
+  SetEngineLogSink(CaptureLog);
+  Audio audio;
+  audio.Open(false);
+  EXPECT_TRUE(audio.IsSilent());
+  EXPECT_EQ(lines, std::vector<std::u16string>{u"Sound init failed, using no sound"});
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "still up after the failed open";
+  audio.Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "shut down at the close";
+  audio.Open(false);
+  EXPECT_TRUE(audio.IsSilent()) << "and it may open again";
+  audio.Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   SetEngineLogSink(nullptr);
   Logged = nullptr;
 }

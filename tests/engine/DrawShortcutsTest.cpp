@@ -9,24 +9,17 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/ImageFixtures.h"
+#include "engine/OpaqueQuadCases.h"
 #include "engine/Sprite.h"
 #include "support/RecordingEngine.h"
 #include "support/SamePixels.h"
 
 namespace {
 
-// A picture with every channel varying, so filtering and blending show.
-std::vector<uint32_t> Gradient(int w, int h, bool alpha) {
-  std::vector<uint32_t> px;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t a = alpha ? static_cast<uint32_t>((x * 7 + y * 3) & 0xFF) : 0xFF;
-      px.push_back(a << 24 | static_cast<uint32_t>(x * 255 / w) << 16 |
-                   static_cast<uint32_t>(y * 255 / h) << 8 | static_cast<uint32_t>((x ^ y) & 0xFF));
-    }
-  return px;
-}
+using opaque_cases::Gradient;
 
 class DrawShortcuts : public ::testing::Test {
  protected:
@@ -50,10 +43,7 @@ class DrawShortcuts : public ::testing::Test {
   // so that what is drawn over it has something to blend with.
   void Frame(const std::function<void()>& draw) {
     Hge->Gfx_BeginScene();
-    Hge->Gfx_Clear(0xFF203040);
-    hgeSprite ground(opaque, 0, 0, 300, 200);
-    ground.SetColor(0x80FFFFFF);
-    ground.Render(0, 0, 0, 3.5f, 3.9f);
+    opaque_cases::Ground(opaque);
     draw();
     Hge->Gfx_EndScene();
   }
@@ -63,61 +53,7 @@ class DrawShortcuts : public ::testing::Test {
 };
 
 TEST_F(DrawShortcuts, EveryKindOfQuadGivesThePixelsOfPlainDrawing) {
-  struct Case {
-    const char* name;
-    std::function<void(TextureHandle opaque, TextureHandle alpha)> draw;
-  };
-  const Case cases[] = {
-      {"opaque picture at its own size",
-       [](TextureHandle o, TextureHandle) { hgeSprite(o, 0, 0, 300, 200).Render(11, 7); }},
-      {"opaque picture stretched, rotated and cut",
-       [](TextureHandle o, TextureHandle) {
-         hgeSprite s(o, 13, 21, 170, 90);
-         s.Render(400, 300, 0.3f, 1.7f, 2.3f);
-         s.Render(50, 500, 0, 0.61f, 1.33f);
-         s.Render(700.5f, 20.25f, 0, 2, 2);
-       }},
-      {"opaque picture with tinted corners",
-       [](TextureHandle o, TextureHandle) {
-         hgeSprite s(o, 0, 0, 300, 200);
-         s.SetColor(0xFF80C0FF, 0);
-         s.SetColor(0xFF204060, 2);
-         s.Render(100, 100, 0, 1.5f, 1.5f);
-       }},
-      {"opaque picture fading (blended)",
-       [](TextureHandle o, TextureHandle) {
-         hgeSprite s(o, 0, 0, 300, 200);
-         for (uint32_t a : {0x01u, 0x80u, 0xFEu}) {
-           s.SetColor(a << 24 | 0xFFFFFF);
-           s.Render(static_cast<float>(a) * 2, 300, 0, 1.2f, 1.2f);
-         }
-         s.SetColor(0x00FFFFFF, 1);  // one corner transparent: still drawn
-         s.Render(600, 400);
-       }},
-      {"alpha pictures at alpha 0 among visible ones",
-       [](TextureHandle, TextureHandle a) {
-         hgeSprite s(a, 0, 0, 128, 64);
-         for (int i = 0; i < 12; ++i) {
-           s.SetColor((i % 3 == 0 ? 0u : static_cast<uint32_t>(40 + i * 17)) << 24 | 0xFFFFFF);
-           s.Render(30.0f + i * 41, 60.0f + i * 13, i * 0.2f, 1.3f, 1.3f);
-         }
-       }},
-      {"runs of glyphs in several colours, overlapping, between two textures",
-       [](TextureHandle o, TextureHandle a) {
-         hgeSprite glyph(a, 0, 0, 10, 16);
-         hgeSprite plate(o, 0, 0, 40, 40);
-         for (int copy = 0; copy < 6; ++copy) {
-           for (int i = 0; i < 30; ++i) {
-             glyph.SetTextureRect(static_cast<float>((i * 11) % 118), static_cast<float>((i * 5) % 48), 10, 16);
-             glyph.SetColor(static_cast<uint32_t>(copy == 5 ? 255 : 42) << 24 |
-                            static_cast<uint32_t>(copy * 40) << 16 | 0x3080);
-             glyph.Render(200.0f + i * 7.5f + (copy % 2), 600.0f + (copy % 3), 0, 1.1f, 1.1f);
-           }
-           if (copy % 2) plate.Render(210.0f + copy * 20, 605);
-         }
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const opaque_cases::Case& c : opaque_cases::Cases()) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(same_pixels::SameAsPlain(engine, [&] { Frame([&] { c.draw(opaque, alpha); }); }));
   }
@@ -173,6 +109,27 @@ TEST_F(DrawShortcuts, OpaquePicturesCopiedFromTheirWideTwinKeepTheBlendedPixels)
       });
     }));
   }
+}
+
+// A 32-bit picture whose every texel is opaque is copied unblended under
+// four opaque corners, and gives the pixels of blending it.
+TEST_F(DrawShortcuts, OpaqueArgbPicturesCopiedUnblendedKeepTheBlendedPixels) {
+  const std::string bytes = EncodePngArgb(300, 200, opaque_cases::Gradient(300, 200, false));
+  const TextureHandle pic = Hge->Texture_LoadFromMemory(bytes.data(), bytes.size(), true, false, false);
+  const TextureHandle grey = Hge->Texture_LoadFromMemory(bytes.data(), bytes.size(), true, true, false);
+  ASSERT_NE(pic, 0u);
+  ASSERT_NE(grey, 0u);
+  for (const opaque_cases::Case& c : opaque_cases::Cases()) {
+    for (TextureHandle t : {pic, grey}) {
+      SCOPED_TRACE(std::string(c.name) + (t == grey ? ", grey" : ""));
+      EXPECT_TRUE(same_pixels::SameAsPlain(engine, [&] { Frame([&] { c.draw(t, alpha); }); }));
+    }
+  }
+  // The copy really happened: SDL holds the picture unblended now.
+  Frame([&] { hgeSprite(pic, 0, 0, 300, 200).Render(5, 5); });
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(engine->GetRenderer().SdlTexture(pic), &mode);
+  EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
 }
 
 TEST_F(DrawShortcuts, TheRecordingSeesWhatTheRendererLeavesOutOrGathers) {

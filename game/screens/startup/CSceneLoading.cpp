@@ -31,6 +31,23 @@ void CSceneLoading::Begin() {
   CLScene::Begin();
 }
 
+void CSceneLoading::End() {
+  texture_.KeepLoaded(false);
+  CLScene::End();
+}
+
+bool CSceneLoading::MakeAhead() {
+  if (!texture_.IsLoaded()) {
+    texture_.KeepLoaded(true);
+    return false;
+  }
+  if (!fontMade_) {
+    StyloFont.LoadPages();
+    fontMade_ = true;
+  }
+  return true;
+}
+
 void CSceneLoading::Update() {
   if (LoadingDone.load(std::memory_order_acquire)) {
     nextScene_ = LoadingFailed.load(std::memory_order_relaxed) ? SceneIdClose

@@ -15,6 +15,13 @@ class CSceneLoading : public CLScene {
   void Initialize() override;
   // Starts the worker (once per run).
   void Begin() override;
+  // Lets the picture made ahead go with the scene.
+  void End() override;
+  // Makes the title picture, then the text's font page, one per call (main
+  // thread), so that the scene's first frame does not wait for them; true
+  // once both are made. The splash calls it during its steps.
+  bool MakeAhead();
+  const CLTexture& Picture() const { return texture_; }
   void Update() override;
   std::uint32_t GetId() override;
   std::uint32_t GetNextScene() override { return nextScene_; }
@@ -32,6 +39,7 @@ class CSceneLoading : public CLScene {
   CLCLabel label_;
   int pulseDirection_ = 0;
   int pulseCounter_ = 0;
+  bool fontMade_ = false;
 };
 
 extern CSceneLoading LoadingScene;

@@ -6,6 +6,7 @@
 #include "framework/resources/CLResource.h"
 #include "framework/base/Log.h"
 #include "framework/loop/SceneId.h"
+#include "game/screens/startup/CSceneLoading.h"
 
 CSceneSplash SplashScene;
 
@@ -144,6 +145,10 @@ void CSceneSplash::PlaceImage() {
 }
 
 void CSceneSplash::Update() {
+  // From the second step on (the first frame waits for nothing of it), the
+  // loading scene's picture and font page are made, one a step.
+  if (!loadingMade_ && mode_ != SplashExitLogo && ++stepsBeforeLoading_ > 1)
+    loadingMade_ = LoadingScene.MakeAhead();
   switch (phase_) {
     case SplashFadeIn:
       if (counter_ < 250) {

@@ -69,6 +69,9 @@ class CSceneSplash : public CLScene {
   std::vector<std::unique_ptr<LNonCachedFile>> logoFiles_;
   // The texture reads the current logo's file: unbound before files close.
   bool boundToFile_ = false;
+  // Steps taken before the loading scene's pictures were made ahead.
+  int stepsBeforeLoading_ = 0;
+  bool loadingMade_ = false;
 };
 
 extern CSceneSplash SplashScene;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/EngineFactory.h"
 #include "engine/sdl/SdlEngine.h"
@@ -56,7 +58,18 @@ class HookedSdlEngine : public SdlEngine {
     if (beforeFrame) beforeFrame();
     return SdlEngine::PumpEvents();
   }
-  double WaitForFrame() override { return 1.0 / 60.0; }
+  // A frame that is the picture on screen again is not drawn and takes next
+  // to no time: it is given a drawn frame's few milliseconds, so that the
+  // run's frame counts still stand for some real time (a sound that must
+  // end, the loading worker).
+  double WaitForFrame() override {
+    if (renderer_.SkippedFrames() != skipped_) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    skipped_ = renderer_.SkippedFrames();
+    return 1.0 / 60.0;
+  }
+
+ private:
+  long skipped_ = 0;
 };
 
 inline std::string XdoKeyName(int code) {
