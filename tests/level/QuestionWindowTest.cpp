@@ -272,7 +272,9 @@ TEST_F(Window, PlatesCoinsAndBubblesRestUnderTheOpenWindow) {
       case Target::Coins: Click(SeatX(2) + 13, row.y); break;
       case Target::Bubble: ClickBubble(1); break;
     }
-    if (row.fading) EXPECT_LT(W().openCounter, 10u);
+    if (row.fading) {
+      EXPECT_LT(W().openCounter, 10u);
+    }
     EXPECT_EQ(s.state, GameSceneState::Question);
     EXPECT_EQ(Clients[0].state, ClientState::Answering);
     const bool served = row.acts && row.target == Target::WaitingPlate;
