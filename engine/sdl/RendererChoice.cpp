@@ -60,6 +60,5 @@ bool PreferSoftwareRenderer(SDL_Window* window, bool fullScreen) {
 }
 
 SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // SDL's own variable still wins
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }

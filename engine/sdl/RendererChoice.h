@@ -18,6 +18,6 @@ bool SoftwareRendererFor(const std::string& glRenderer, bool fullScreen);
 // Decided at the run's first start (logged) and kept; false when SDL's
 // render-driver variable is set.
 bool PreferSoftwareRenderer(SDL_Window* window, bool fullScreen);
-// SDL's software renderer, presenting through the window system's own
-// framebuffer (SDL would otherwise show it through an OpenGL texture).
+// SDL's software renderer (the video start-up has it present through the
+// window system's own framebuffer, not through an OpenGL texture).
 SDL_Renderer* SoftwareRenderer(SDL_Window* window);

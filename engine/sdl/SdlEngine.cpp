@@ -118,7 +118,9 @@ bool SdlEngine::VideoUp() {
   // SDL's software renderer shows its picture through the X server's own
   // image copy, not through a hidden GL context: GL sizes its buffers by
   // the window's size on the server at any moment, so a resize from outside
-  // that lands while a frame is shown would have it draw at that size.
+  // that lands while a frame is shown would have it draw at that size. It
+  // is also far cheaper where GL rasterises in software. SDL's own
+  // variable still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     EngineLog(u"Can't start SDL video: %s", SdlError().c_str());

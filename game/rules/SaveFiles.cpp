@@ -181,14 +181,12 @@ void MakeFolder(const std::string& path) {
 // it again, and the folders above it, as the start does.
 void MakeSaveFolderAgain(const char16_t* who) {
   const std::string save = SaveFolderPath();
-  struct stat st;
-  if (::stat(save.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
   std::error_code error;
-  std::filesystem::create_directories(save, error);
+  const bool made = std::filesystem::create_directories(save, error);
   if (error)
     Log(LogWarning, FormatWString(u"%s: Cannot make the save folder \"%s\" again - %s", who,
                                   Utf8ToWString(save).c_str(), Utf8ToWString(error.message()).c_str()));
-  else
+  else if (made)
     Log(LogWarning, FormatWString(u"%s: The save folder \"%s\" was gone; it is made again", who,
                                   Utf8ToWString(save).c_str()));
 }

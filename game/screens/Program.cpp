@@ -49,8 +49,9 @@ bool PackUsable(const WString& path, WString& problem) {
     return false;
   }
   uint32_t count = 0;
+  const bool counted = ReadPackBlockCount(file, count);
   for (uint32_t block = 0; block < PackBlocksUsed; ++block) {
-    if (block > 0 && ReadPackBlockCount(file, count) && block >= count) break;
+    if (block > 0 && counted && block >= count) break;
     if (!CheckPackBlockPlace(file, block, &problem)) return false;
   }
   return true;
